@@ -1,0 +1,69 @@
+// Every operation of the battle game.
+#pragma once
+#include <string>
+
+#include "game/state.h"
+
+// Tables and geometry.
+void BuildTrigTables();
+// The heading from (px, py) to (qx, qy), -180..180, 0 when the points coincide.
+double Bearing(double px, double py, double qx, double qy);
+
+// Start-up and outer loop.
+void RunGame();
+void LoadShipImages();
+void ClearBattle();
+// Loads an asset or ends the program with a message that names the file.
+int LoadImageOrFail(const std::string& path, int flags);
+int LoadSoundOrFail(const std::string& path);
+
+// Battle loop, frame timing and camera.
+void RunBattle();
+void UpdateFrameTime();
+void ResetFrameTime();
+void UpdateCamera(TShip& ship);
+
+// Statistics table and closing prompt.
+void DrawShadowedText(const std::string& text, int x, int y, int red, int green, int blue);
+void DrawBattleStatistics();
+
+// Message panel and team names.
+void ShowMessage(const std::string& line1, const std::string& line2);
+void SetTeamName(int team);
+void UpdateMessagePanel();
+
+// Squadrons.
+void SpawnSquadron(int count, int team);
+
+// Ship movement and drawing; the damage smoke (step 5) and laser hits (step 11) inside it.
+void UpdateShip(TShip& ship);
+void UpdateDamageSmoke(TShip& ship);
+void UpdateLaserHits(TShip& ship);
+
+// Positional sound.
+void PlaySoundAt(int x, int y, int sound);
+int PlayLoudSoundAt(int x, int y, int sound);
+
+// Lasers.
+void FireLaser(TShip& ship);
+void UpdateLasers();
+
+// Ship control.
+void ControlAIShip(TShip& ship, TShipList& ships);
+void ControlPlayerShip(TShip& ship);
+
+// Explosions.
+void SpawnExplosion(float x, float y, float scale, float spread);
+void UpdateExplosions();
+
+// Reinforcements, victory and defeat.
+void UpdateReinforcements();
+
+// Heads-up display and team ranking.
+void DrawHeadsUpDisplay(int hudImage);
+void UpdateTeamRanking();
+
+// Title menu and splash screens.
+void RunTitleMenu();
+void DrawTitleMenu(int titleImage, int selected);
+void ShowSplashScreens();

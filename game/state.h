@@ -1,0 +1,140 @@
+// The battle game's whole state: the three record types, their lists and every global.
+//
+// Numbers: fields and globals are 32-bit floats or ints; expressions are evaluated in double
+// and stored back to float; every float-to-int conversion truncates toward zero.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/list.h"
+
+// One ship. Fields in this order; `id` is ours (stable, given at creation, for traces).
+struct TShip {
+    int image = 0;
+    int controller = 0;  // 0 the player, 1 the computer
+    float x = 0, y = 0;
+    float angle = 0;
+    float accel = 0;
+    float speed = 0;
+    float maxSpeed = 0;
+    float turnAccel = 0;
+    float turnSpeed = 0;
+    float maxTurnSpeed = 0;
+    TShip* target = nullptr;  // kept readable after it leaves shipList (see records.h)
+    int team = 0;
+    int retargetTimer = 0;
+    float evadeTimer = 0;
+    float pushVX = 0, pushVY = 0;
+    float fireDelay = 0;
+    float fireCooldown = 0;
+    float radius = 0;
+    int hitPoints = 0;
+    int maxHitPoints = 0;
+    int smokeTimer = 0;
+    float fadeIn = 0;
+
+    std::int64_t id = 0;
+    bool inList = false;  // a member of shipList
+    bool marked = false;  // reachability mark of ReclaimShips
+};
+
+// One laser shot.
+struct TLaser {
+    int image = 0;
+    TShip* owner = nullptr;
+    float x = 0, y = 0;
+    float angle = 0;
+    float life = 0;
+    int red = 0, green = 0, blue = 0;
+
+    std::int64_t id = 0;
+};
+
+// One explosion particle.
+struct TExplosion {
+    int frame = 0;
+    float x = 0, y = 0;
+    int rotation = 0;
+    int frameTimer = 0;
+    float scale = 0;
+
+    std::int64_t id = 0;
+};
+
+using TShipList = platform::TList<TShip>;
+using TLaserList = platform::TList<TLaser>;
+using TExplosionList = platform::TList<TExplosion>;
+
+// Per-team arrays: indexed by team number 1..4; element 0 stays 0.
+template <class T>
+using TeamArray = std::array<T, 5>;
+
+// Settings (title menu).
+extern int squadronSize;
+extern int reinforcements;
+extern int backgroundQuality;
+extern int musicOn;
+
+// Assets.
+extern std::array<int, 92> shipImages;
+extern int laserImage;
+extern std::array<int, 25> explosionFrames;
+extern int dialogueImage;
+extern int backdropImage;
+extern int laserSound;
+extern std::array<int, 5> impactSounds;
+extern int bangSound;
+extern int musicSound;
+extern int musicChannel;  // channel handle; 0 until the first menu starts the music
+
+// Record lists.
+extern TShipList shipList;
+extern TLaserList laserList;
+extern TExplosionList explosionList;
+
+// Per-team arrays.
+extern TeamArray<int> teamAlive;
+extern TeamArray<float> teamStrength;
+extern TeamArray<int> teamReserve;
+extern TeamArray<int> teamKills;
+extern TeamArray<int> teamDeaths;
+extern TeamArray<int> teamTonsKilled;
+extern TeamArray<int> teamTonsKilledMark;
+extern TeamArray<int> teamTonsLost;
+extern TeamArray<int> teamTonsLostMark;
+
+// Battle state and the player's counters.
+extern int battleState;  // 0 runs, 1 over, 2 leave
+extern int turboMode;
+extern int playerAlive;
+extern int totalAlive;
+extern TShip* nextPlayerShip;
+extern int playerKills;
+extern int playerDeaths;
+extern int playerTonsKilled;
+extern int playerTonsLost;
+
+// Frame timing.
+extern std::array<float, 5> frameSamples;
+extern float frameTime;
+extern std::int64_t lastFrameClock;
+
+// Tables.
+extern std::array<float, 361> cosTable;
+extern std::array<float, 361> sinTable;
+
+// View and battlefield.
+extern int arenaMinX, arenaMinY, arenaMaxX, arenaMaxY;
+extern int cullLeft, cullRight, cullTop, cullBottom;
+extern int screenCenterX, screenCenterY;
+extern float cameraX, cameraY;
+
+// Message panel and ranking.
+extern std::array<std::string, 3> messageLines;
+extern std::string teamNameText;
+extern float messageTimer;
+extern float rankingTimer;
+
+// Puts every global back to its value at program start (tests). Frees every record.
+void ResetGameState();

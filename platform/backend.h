@@ -1,0 +1,40 @@
+// The seam between the platform's modules and the two backends (SDL2 and headless).
+// Internal to the platform layer.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+enum class PresentSync;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void OpenWindow(int width, int height, int refreshHz) = 0;
+    virtual void CloseWindow() = 0;
+    virtual void SetTitle(std::string_view title) = 0;
+    virtual void HidePointer() = 0;
+    virtual void Present(PresentSync sync) = 0;  // shows BackBuffer()
+    virtual void PumpEvents() = 0;               // feeds the key state and typed characters
+    virtual std::int64_t Millisecs() = 0;
+    virtual void Delay(int milliseconds) = 0;
+    virtual void WaitForEvent() = 0;             // blocks until some event may have arrived
+    virtual void StartAudio() = 0;               // starts pulling MixAudio
+    virtual void StopAudio() = 0;
+};
+
+// The backend in use: SDL2 unless headless::Use selected the headless one.
+Backend& CurrentBackend();
+
+// Key state and typed characters, written by backends' PumpEvents.
+void PostKeyDown(int virtualKey);
+void PostKeyUp(int virtualKey);
+void PostTypedChar(int character);
+void PostCloseRequest();
+void PostSuspended(bool suspended);
+
+// The Windows virtual-key code for an SDL scancode (0 when none).
+int VirtualKeyFromScancode(int sdlScancode);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// TList: an ordered list of records, held by pointer and compared by identity.
+//
+// Passes visit records in insertion order. During a pass the record just delivered may be
+// removed; passes nest, also over one list, each keeping its own position. Removed slots are
+// left as holes while any pass runs and compacted when the outermost pass ends.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+template <class T>
+class TList {
+public:
+    void Append(T* record) { slots_.push_back(record); ++count_; }
+
+    // Removes the entry holding this very record; nothing when it is absent.
+    void Remove(const T* record)
+    {
+        auto it = std::find(slots_.begin(), slots_.end(), record);
+        if (it == slots_.end() || record == nullptr) return;
+        --count_;
+        if (passes_ > 0) {
+            *it = nullptr;
+            holes_ = true;
+        } else {
+            slots_.erase(it);
+        }
+    }
+
+    bool Contains(const T* record) const
+    {
+        return record && std::find(slots_.begin(), slots_.end(), record) != slots_.end();
+    }
+
+    std::size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+
+    // The first record, or null.
+    T* First() const
+    {
+        for (T* r : slots_) if (r) return r;
+        return nullptr;
+    }
+
+    // Calls visit(T&) for every record in order.
+    template <class Visit>
+    void ForEach(Visit&& visit)
+    {
+        ++passes_;
+        struct PassEnd {
+            TList& list;
+            ~PassEnd() { if (--list.passes_ == 0 && list.holes_) list.Compact(); }
+        } end{*this};
+        // Indexing (not iterators): the vector may grow when a pass appends elsewhere.
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (T* r = slots_[i]) visit(*r);
+        }
+    }
+
+    // Removes every record (the records themselves are the owner's to free).
+    void Clear()
+    {
+        if (passes_ > 0) {
+            std::fill(slots_.begin(), slots_.end(), nullptr);
+            holes_ = true;
+        } else {
+            slots_.clear();
+        }
+        count_ = 0;
+    }
+
+private:
+    void Compact()
+    {
+        slots_.erase(std::remove(slots_.begin(), slots_.end(), nullptr), slots_.end());
+        holes_ = false;
+    }
+
+    std::vector<T*> slots_;
+    std::size_t count_ = 0;
+    int passes_ = 0;
+    bool holes_ = false;
+};
+
+}  // namespace platform

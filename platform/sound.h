@@ -1,0 +1,29 @@
+// Sounds (WAV, PCM 8/16-bit, mono/stereo, any rate) and the channels that play them,
+// mixed at 44.1 kHz, 16-bit stereo. Safe to call while the audio thread mixes.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kMixRate = 44100;
+
+// Loads a sound; returns its handle, or 0 with the reason in LastSoundError().
+int LoadSound(std::string_view path, int flags = 0);
+int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int flags = 0);
+const std::string& LastSoundError();
+
+// Plays the sound on a new channel, starting at once; returns the channel's handle
+// (0 for sound handle 0).
+int PlaySound(int sound);
+void SetChannelVolume(int channel, float gain);  // linear; above 1 amplifies
+void SetChannelRate(int channel, float rate);    // speed multiplier
+bool ChannelPlaying(int channel);                // a paused channel counts as playing
+void StopChannel(int channel);
+
+// Forgets every sound and channel (tests).
+void FreeAllSounds();
+
+}  // namespace platform
