@@ -17,7 +17,7 @@ constexpr double kOne = 65536.0;  // 1.0 in 16.16
 
 struct Mapping {
     int left, top, right, bottom;         // the pixels to consider, clipped to the screen
-    std::int64_t u, v;                    // texel coordinate of pixel (left, top)'s centre
+    std::int64_t u, v;                    // texel coordinate of pixel (0, 0)'s centre
     std::int64_t uPerX, vPerX, uPerY, vPerY;
     std::int64_t width, height;           // the source in 16.16
 };
@@ -73,7 +73,8 @@ bool MapQuad(const Framebuffer& target, const Texture& texture, const Placement&
         !ToFixed(-sine / sy, kStepLimit, m.vPerX) || !ToFixed(cosine / sy, kStepLimit, m.vPerY)) {
         return false;
     }
-    double dx = m.left + 0.5 - x, dy = m.top + 0.5 - y;
+    // Anchored at the screen's origin, so that a pixel's texel does not depend on the box.
+    double dx = 0.5 - x, dy = 0.5 - y;
     constexpr double kCoordinateLimit = 1e12;
     if (!ToFixed((cosine * dx + sine * dy) / sx + double(p.handleX), kCoordinateLimit, m.u) ||
         !ToFixed((cosine * dy - sine * dx) / sy + double(p.handleY), kCoordinateLimit, m.v)) {
@@ -128,8 +129,8 @@ void DrawQuad(Framebuffer& target, const Source& source, const Placement& placem
     SpanFunction spanFunction = ActiveKernels().spans[paint.blend - 1][source.bilinear ? kBilinear : kNearest];
     SpanTexels texels{texture.origin, texture.stride};
     for (int y = m.top; y < m.bottom; ++y) {
-        std::int64_t rowU = m.u + (y - m.top) * m.uPerY;
-        std::int64_t rowV = m.v + (y - m.top) * m.vPerY;
+        std::int64_t rowU = m.u + y * m.uPerY + m.left * m.uPerX;
+        std::int64_t rowV = m.v + y * m.vPerY + m.left * m.vPerX;
         std::int64_t first = 0, last = m.right - m.left;
         Narrow(rowU, m.uPerX, m.width, first, last);
         Narrow(rowV, m.vPerX, m.height, first, last);
