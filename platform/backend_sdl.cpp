@@ -185,8 +185,14 @@ private:
             Fail(std::string("cannot start the video: ") + SDL_GetError());
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Created at the desktop's size too, so that it covers the screen even where no window
+        // manager honours the full-screen request (a bare X server).
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+        window_ = SDL_CreateWindow(title_.c_str(), 0, 0, width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
             const std::string reason = SDL_GetError();
