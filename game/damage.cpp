@@ -132,14 +132,14 @@ void UpdateLaserHits(TShip& ship)
     bool destroyed = false;
     laserList.ForEach([&](TLaser& laser) {
         if (destroyed) return;
-        const TShip& firer = *laser.owner;
-        if (firer.team == ship.team) return;  // lasers pass through their own team
-
+        // Both tests only skip, so the cheap one goes first. The box test has a margin, so
+        // that the exact test decides every near case.
         const double dx = double(laser.x) - ship.x;
         const double dy = double(laser.y) - ship.y;
-        // Cheap rejection with a margin, so that the exact test below decides every near case.
         if (std::fabs(dx) > radius + 1 || std::fabs(dy) > radius + 1) return;
         if (std::sqrt(dx * dx + dy * dy) > radius) return;
+        const TShip& firer = *laser.owner;
+        if (firer.team == ship.team) return;  // lasers pass through their own team
 
         const float hitX = laser.x;
         const float hitY = laser.y;
