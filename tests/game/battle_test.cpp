@@ -268,6 +268,11 @@ TEST_F(BattleTest, SetUpReplacesAnyMessageWithTheOpeningOneAndResetsTheTiming)
     EXPECT_NE(backdropImage, 0);
     EXPECT_TRUE(platform::AutoMidHandle());
     EXPECT_LT(frameTime, 3.0f);
+
+    // The next battle reuses the images already decoded.
+    BattleLocals next;
+    SetUpBattle(next);
+    EXPECT_EQ(next.hudImage, battle.hudImage);
 }
 
 }  // namespace
