@@ -1,9 +1,20 @@
 #include <array>
+#include <cstdint>
+#include <vector>
 
+#include "platform/display.h"
 #include "platform/draw.h"
 #include "tests/game/game_test.h"
 
 namespace {
+
+std::vector<std::uint32_t> TakePicture()
+{
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    std::vector<std::uint32_t> picture = platform::headless::LastPresentedFrame();
+    platform::ClearFrame();
+    return picture;
+}
 
 class ReinforcementsTest : public GameTest {
 protected:
@@ -187,6 +198,26 @@ TEST_F(ReinforcementsTest, TurboFloorIsBelowTheCap)
     frameTime = 32.9f;
     UpdateReinforcements();
     EXPECT_EQ(teamReserve[2], 4);
+}
+
+TEST_F(ReinforcementsTest, HoldBackNoticeIsDrawnAtTheBottomLeftInTheFramesState)
+{
+    platform::SetBlend(platform::kBlendLight);
+    platform::SetColor(200, 180, 160);
+    const std::vector<std::uint32_t> blank = TakePicture();
+
+    frameTime = 32.9f;
+    UpdateReinforcements();
+    EXPECT_TRUE(TakePicture() == blank);
+
+    frameTime = 33.0f;
+    platform::SetScale(3, 1);
+    UpdateReinforcements();
+    const std::vector<std::uint32_t> drawn = TakePicture();
+    EXPECT_FALSE(drawn == blank);
+
+    platform::DrawText("Reinforcements Delayed (fps cap)", 20, 580);
+    EXPECT_TRUE(drawn == TakePicture());
 }
 
 }  // namespace
