@@ -120,6 +120,16 @@ TEST_F(ReinforcementsTest, LastReserveSquadronIsAnnouncedOnceInTheSameCall)
     EXPECT_EQ(messageLines[2], "in reserve.");
 }
 
+TEST_F(ReinforcementsTest, FullStrengthMessageOfTheLastSquadronComesFirst)
+{
+    teamStrength = {0, 100, 0, 0, 0};  // White draws from every design
+    teamReserve[1] = 1;
+    SetCounts({0, 4, 4, 4});
+    UpdateReinforcements();
+    EXPECT_EQ(teamReserve[1], 0);
+    EXPECT_EQ(messageLines[1], "White team at full strength.");
+}
+
 TEST_F(ReinforcementsTest, OutOfReserveNoticeLostToABusyPanelIsNotPostedAgain)
 {
     teamReserve[3] = 1;
