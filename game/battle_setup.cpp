@@ -4,6 +4,7 @@
 
 #include "game/battle.h"
 #include "game/game.h"
+#include "game/kept_images.h"
 #include "platform/image.h"
 #include "platform/program.h"
 #include "platform/random.h"
@@ -25,7 +26,7 @@ int ChooseBackdrop()
         if (failed[n]) continue;
         const std::string path = "Backdrop\\backdrop" + std::to_string(n) +
                                  (backgroundQuality == 0 ? ".jpg" : "LQ.jpg");
-        const int image = platform::LoadImage(path, platform::kImageDefault);
+        const int image = LoadKeptImage(path, platform::kImageDefault);
         if (image != 0) return image;
         failed[n] = true;
         if (++failures == kBackdropCount) {
@@ -40,7 +41,7 @@ void SetUpBattle(BattleLocals& battle)
     battle.followFirstAI = 0;
     // The heads-up image and the backdrop keep their handles at their top-left corners.
     platform::SetAutoMidHandle(false);
-    battle.hudImage = LoadImageOrFail("Ui\\Hud.tga", platform::kImageDefault);
+    battle.hudImage = LoadKeptImageOrFail("Ui\\Hud.tga", platform::kImageDefault);
     backdropImage = ChooseBackdrop();
     platform::SetAutoMidHandle(true);
 

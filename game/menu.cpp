@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/kept_images.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -150,7 +151,7 @@ void DrawTitleMenu(int titleImage, int selected)
 void RunTitleMenu()
 {
     platform::SetAutoMidHandle(false);
-    const int titleImage = LoadImageOrFail("Ui\\TavrennTitle.png", platform::kImageDefault);
+    const int titleImage = LoadKeptImageOrFail("Ui\\TavrennTitle.png", platform::kImageDefault);
     platform::SetAutoMidHandle(true);
 
     platform::SetAlpha(1.0f);

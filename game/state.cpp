@@ -1,5 +1,6 @@
 #include "game/state.h"
 
+#include "game/kept_images.h"
 #include "game/records.h"
 
 int squadronSize = 5;
@@ -72,6 +73,7 @@ void ResetGameState()
     for (TExplosion* particle : particles) RemoveExplosion(particle);
     nextPlayerShip = nullptr;
     ReclaimShips();
+    ForgetKeptImages();
 
     squadronSize = 5;
     reinforcements = 5;

@@ -142,7 +142,10 @@ namespace headless {
 
 void Use(const Options& options)
 {
+    // Nothing of the previous backend may keep running, least of all an audio device pulling
+    // the mixer from its own thread.
     CloseDisplay();
+    CurrentBackend().StopAudio();
     active = true;
     backend.Start(options);
     ResetInputState();
