@@ -27,7 +27,7 @@ protected:
 
     // Runs the menu with the keys pressed one after another, 200 ms apart; returns the exit
     // status when the menu ended the program, -1 when it returned.
-    int RunMenuWithKeys(const std::vector<int>& keys)
+    int RunMenuWithKeys(const std::vector<int>& keys, int musicMs = 50)
     {
         std::vector<InputEvent> script;
         std::int64_t at = 100;
@@ -36,7 +36,7 @@ protected:
             at += 200;
         }
         StartPlatform(script);
-        musicSound = platform::LoadSoundFromMemory(probe::ToneWav(50));
+        if (musicSound == 0) musicSound = platform::LoadSoundFromMemory(probe::ToneWav(musicMs));
         try {
             RunTitleMenu();
         } catch (const platform::ProgramExit& exit) {
@@ -156,10 +156,33 @@ TEST_F(MenuTest, UpWinsWhenBothDirectionsAreHeld)
 
 TEST_F(MenuTest, TheFirstVisitStartsTheMusicAndLaterVisitsKeepIt)
 {
-    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}, 60000), -1);
     const int firstChannel = musicChannel;
     EXPECT_NE(firstChannel, 0);
     EXPECT_TRUE(platform::ChannelPlaying(firstChannel));
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_EQ(musicChannel, firstChannel) << "no second copy";
+}
+
+TEST_F(MenuTest, MusicThatHasEndedStartsAgainWhileMusicIsOn)
+{
+    musicSound = platform::LoadSoundFromMemory(probe::ToneWav(10000));
+    musicChannel = platform::PlaySound(musicSound);
+    platform::StopChannel(musicChannel);
+    const int ended = musicChannel;
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_NE(musicChannel, ended);
+    EXPECT_TRUE(platform::ChannelPlaying(musicChannel));
+
+    // Turned off it stays off; with music on again the next visit restarts it.
+    EXPECT_EQ(RunMenuWithKeys({vk::Down, vk::Down, vk::Down, vk::Down, vk::Enter, vk::Up, vk::Up, vk::Up, vk::Up,
+                               vk::Enter}),
+              -1);
+    EXPECT_EQ(musicOn, 0);
+    EXPECT_FALSE(platform::ChannelPlaying(musicChannel));
+    musicOn = 1;
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_TRUE(platform::ChannelPlaying(musicChannel));
 }
 
 TEST_F(MenuTest, ClosingTheWindowEndsTheProgramFromTheMenu)

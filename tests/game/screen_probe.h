@@ -70,7 +70,7 @@ inline std::vector<std::uint8_t> SolidTga(int width, int height, std::uint32_t r
 // A 16-bit mono PCM WAV at 44.1 kHz of the given length, a quiet square wave.
 inline std::vector<std::uint8_t> ToneWav(int milliseconds)
 {
-    const std::uint32_t samples = static_cast<std::uint32_t>(44100 * milliseconds / 1000);
+    const auto samples = static_cast<std::uint32_t>(std::int64_t{44100} * milliseconds / 1000);
     std::vector<std::uint8_t> bytes;
     auto tag = [&](const char* text) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(text[i]));
