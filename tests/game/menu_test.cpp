@@ -219,23 +219,6 @@ protected:
         return platform::headless::LastPresentedFrame();
     }
 
-    // Where the text, drawn white at (435, y) at scale 1, has ink.
-    std::vector<std::uint32_t> InkOf(const char* text, int y)
-    {
-        platform::ClearFrame();
-        platform::SetColor(255, 255, 255);
-        platform::DrawText(text, 435, static_cast<float>(y));
-        return probe::PresentAndGrab();
-    }
-
-    static bool WhereverInkIsWhite(const std::vector<std::uint32_t>& picture, const std::vector<std::uint32_t>& ink)
-    {
-        for (std::size_t i = 0; i < ink.size(); ++i) {
-            if ((ink[i] & 0xFFFFFF) != 0 && (picture[i] & 0xFFFFFF) != 0xFFFFFF) return false;
-        }
-        return true;
-    }
-
     int titleImage = 0;
 };
 
@@ -261,12 +244,12 @@ TEST_F(MenuPictureTest, TheHelpPanelShowsTheSelectedItemsLines)
     for (int selected = 1; selected <= 6; ++selected) {
         const auto picture = MenuOver(0, selected);
         const int other = selected % 6 + 1;
-        EXPECT_TRUE(WhereverInkIsWhite(picture, InkOf(help[selected][0], 520))) << "item " << selected;
-        EXPECT_FALSE(WhereverInkIsWhite(picture, InkOf(help[other][0], 520))) << "item " << selected;
+        EXPECT_TRUE(probe::ShowsWhiteText(picture, probe::InkOf(help[selected][0], 435, 520))) << "item " << selected;
+        EXPECT_FALSE(probe::ShowsWhiteText(picture, probe::InkOf(help[other][0], 435, 520))) << "item " << selected;
         if (selected == 1) {
-            EXPECT_FALSE(WhereverInkIsWhite(picture, InkOf(help[2][1], 540))) << "SKIRMISH has one line";
+            EXPECT_FALSE(probe::ShowsWhiteText(picture, probe::InkOf(help[2][1], 435, 540))) << "SKIRMISH has one line";
         } else {
-            EXPECT_TRUE(WhereverInkIsWhite(picture, InkOf(help[selected][1], 540))) << "item " << selected;
+            EXPECT_TRUE(probe::ShowsWhiteText(picture, probe::InkOf(help[selected][1], 435, 540))) << "item " << selected;
         }
         probe::SaveOnFailure(picture, "menu_item_" + std::to_string(selected));
     }
