@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kHighWidth = 1280, kHighHeight = 1024;
 constexpr int kLowWidth = 512, kLowHeight = 410;
-// The gas is smooth: it is worked out at half the high size and then resampled.
-constexpr int kGasWidth = 640, kGasHeight = 512;
+// The gas is smooth: it is worked out at the low size and resampled for the high one.
+constexpr int kGasWidth = 320, kGasHeight = 256;
 
 struct Palette {
     Color primary, secondary, highlight;
@@ -24,19 +24,20 @@ const Palette kPalettes[] = {
     {{0.7f, 0.32f, 0.1f, 1}, {0.15f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.6f, 1}},   // ember and blue
     {{0.6f, 0.1f, 0.15f, 1}, {0.3f, 0.1f, 0.5f, 1}, {1.0f, 0.6f, 0.55f, 1}},     // crimson and violet
     {{0.1f, 0.5f, 0.3f, 1}, {0.1f, 0.3f, 0.55f, 1}, {0.7f, 1.0f, 0.85f, 1}},     // green and sea
-    {{0.6f, 0.5f, 0.15f, 1}, {0.35f, 0.12f, 0.45f, 1}, {1.0f, 0.95f, 0.7f, 1}},  // gold and purple
+    {{0.75f, 0.48f, 0.15f, 1}, {0.35f, 0.12f, 0.45f, 1}, {1.0f, 0.9f, 0.7f, 1}},  // gold and purple
     {{0.2f, 0.25f, 0.6f, 1}, {0.1f, 0.45f, 0.55f, 1}, {0.8f, 0.85f, 1.0f, 1}},   // deep blue
     {{0.5f, 0.2f, 0.35f, 1}, {0.6f, 0.4f, 0.15f, 1}, {1.0f, 0.8f, 0.8f, 1}},     // rose and amber
 };
 
-Canvas RenderBackdrop(int index, int width, int height, const Canvas& gas) {
+Canvas RenderBackdrop(int index, int width, int height, const Canvas& gas, const NebulaStyle& nebula) {
     Canvas canvas = Resize(gas, width, height);
+    AddGasGrain(canvas, static_cast<std::uint32_t>(index) * 13u);
     Rng rng(static_cast<std::uint64_t>(index) * 31337u);
     StarfieldStyle stars;
     stars.count = rng.Int(1800, 4200);
     stars.brightness = rng.RangeF(0.8f, 1.1f);
-    stars.bandAngle = rng.RangeF(0, 3.14159f);
-    stars.bandStrength = rng.RangeF(0.1f, 0.6f);
+    stars.bandAngle = nebula.bandAngle;  // stars crowd along the river of gas
+    stars.bandStrength = rng.RangeF(0.1f, 0.5f);
     stars.heroStars = rng.Int(2, 6);
     stars.seed = static_cast<std::uint32_t>(index) * 811u + 5u;
     AddStars(canvas, stars);
@@ -51,10 +52,14 @@ NebulaStyle BackdropNebula(int index) {
     style.secondary = palette.secondary;
     style.highlight = palette.highlight;
     style.frequency = rng.RangeF(1.6f, 3.6f);
-    style.warp = rng.RangeF(0.6f, 1.8f);
-    style.coverage = rng.RangeF(0.25f, 0.85f);
-    style.brightness = rng.RangeF(0.3f, 0.55f);
+    style.warp = rng.RangeF(0.5f, 1.4f);
+    style.coverage = rng.RangeF(0.5f, 1.0f);
+    style.brightness = rng.RangeF(0.4f, 0.7f);
     style.dust = rng.RangeF(0.3f, 0.8f);
+    style.bandAngle = rng.RangeF(0, 3.14159f);
+    style.bandOffset = rng.RangeF(-0.25f, 0.25f);
+    style.bandWidth = rng.RangeF(0.18f, 0.4f);
+    style.bandStrength = rng.RangeF(0.5f, 1.0f);
     style.seed = static_cast<std::uint32_t>(index) * 1000u + 17u;
     return style;
 }
@@ -63,9 +68,10 @@ NebulaStyle BackdropNebula(int index) {
 
 void WriteBackdrops(const std::string& root) {
     for (int index = 1; index <= kBackdrops; ++index) {
-        const Canvas gas = RenderNebula(BackdropNebula(index), kGasWidth, kGasHeight);
-        const Canvas high = RenderBackdrop(index, kHighWidth, kHighHeight, gas);
-        const Canvas low = RenderBackdrop(index, kLowWidth, kLowHeight, gas);
+        const NebulaStyle nebula = BackdropNebula(index);
+        const Canvas gas = RenderNebula(nebula, kGasWidth, kGasHeight);
+        const Canvas high = RenderBackdrop(index, kHighWidth, kHighHeight, gas, nebula);
+        const Canvas low = RenderBackdrop(index, kLowWidth, kLowHeight, gas, nebula);
         const std::string name = "backdrop" + std::to_string(index);
         WriteJpeg(AssetPath(root, kBackdropFolder, name + ".jpg"), high.width, high.height, ToRgb8(high), 88);
         WriteJpeg(AssetPath(root, kBackdropFolder, name + "LQ.jpg"), low.width, low.height, ToRgb8(low), 85);

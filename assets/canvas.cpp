@@ -3,7 +3,7 @@
 namespace assets {
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -109,16 +109,28 @@ void FillVerticalGradient(Canvas& canvas, Color top, Color bottom) {
 
 Canvas Resize(const Canvas& source, int width, int height) {
     Canvas out(width, height);
-    const float sx = static_cast<float>(source.width) / width, sy = static_cast<float>(source.height) / height;
+    struct Tap {
+        int first, second;
+        float weight;
+    };
+    auto taps = [](int from, int to) {
+        std::vector<Tap> result(static_cast<size_t>(to));
+        const float step = static_cast<float>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const float f = std::max(0.0f, (i + 0.5f) * step - 0.5f);
+            const int first = std::min(static_cast<int>(f), from - 1);
+            result[static_cast<size_t>(i)] = {first, std::min(first + 1, from - 1), f - first};
+        }
+        return result;
+    };
+    const std::vector<Tap> columns = taps(source.width, width), rows = taps(source.height, height);
     for (int y = 0; y < height; ++y) {
-        const float fy = std::max(0.0f, (y + 0.5f) * sy - 0.5f);
-        const int y0 = std::min(static_cast<int>(fy), source.height - 1), y1 = std::min(y0 + 1, source.height - 1);
-        const float ty = fy - y0;
+        const Tap& row = rows[static_cast<size_t>(y)];
         for (int x = 0; x < width; ++x) {
-            const float fx = std::max(0.0f, (x + 0.5f) * sx - 0.5f);
-            const int x0 = std::min(static_cast<int>(fx), source.width - 1), x1 = std::min(x0 + 1, source.width - 1);
-            const float tx = fx - x0;
-            out.At(x, y) = Mix(Mix(source.At(x0, y0), source.At(x1, y0), tx), Mix(source.At(x0, y1), source.At(x1, y1), tx), ty);
+            const Tap& column = columns[static_cast<size_t>(x)];
+            const Color top = Mix(source.At(column.first, row.first), source.At(column.second, row.first), column.weight);
+            const Color bottom = Mix(source.At(column.first, row.second), source.At(column.second, row.second), column.weight);
+            out.At(x, y) = Mix(top, bottom, row.weight);
         }
     }
     return out;

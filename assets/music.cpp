@@ -80,19 +80,18 @@ float Release(float t, float length, float release) {
 void Pad(LoopBuffer& out, float start, float length, int note, float pan) {
     const float attack = 0.5f, release = 1.2f;
     const float detune[3] = {-0.07f, 0.0f, 0.07f};
-    float phases[3] = {0.11f * note, 0.37f, 0.71f};
+    float phases[3] = {0.11f * (note % 9), 0.37f, 0.71f};
+    float steps[3];
+    for (int v = 0; v < 3; ++v) steps[v] = MidiFrequency(note + detune[v]) / kRate;
     Filter filter;
     const size_t first = FrameAt(start), count = FrameAt(length + release);
     for (size_t i = 0; i < count; ++i) {
         const float t = i / kRate;
         const float at = start + t;
         float sum = 0;
-        for (int v = 0; v < 3; ++v) {
-            const float step = MidiFrequency(note + detune[v]) / kRate;
-            phases[v] = std::fmod(phases[v] + step, 1.0f);
-            sum += SawWave(phases[v], step);
-        }
-        filter.Process(sum, 700 + 450 * std::sin(at * 0.7f), 0.15f, kRate);
+        for (int v = 0; v < 3; ++v) sum += SawWave(Advance(phases[v], steps[v]), steps[v]);
+        if (i % 64 == 0) filter.Tune(700 + 450 * std::sin(at * 0.7f), 0.15f, kRate);
+        filter.Process(sum);
         const float envelope = std::min(1.0f, t / attack) * Release(t, length, release);
         out.Add(first + i, filter.low * envelope * 0.055f, pan, 0.5f, 0);
     }
@@ -106,9 +105,10 @@ void Bass(LoopBuffer& out, float start, float length, int note, float level) {
     const float step = MidiFrequency(static_cast<float>(note)) / kRate;
     for (size_t i = 0; i < count; ++i) {
         const float t = i / kRate;
-        phase = std::fmod(phase + step, 1.0f);
+        Advance(phase, step);
         const float wave = SawWave(phase, step) * 0.6f + (phase < 0.5f ? 0.4f : -0.4f);
-        filter.Process(wave, 180 + 1400 * std::exp(-t * 14), 0.35f, kRate);
+        filter.Tune(180 + 1400 * std::exp(-t * 14), 0.35f, kRate);
+        filter.Process(wave);
         const float envelope = std::min(1.0f, t / 0.004f) * (0.65f + 0.35f * std::exp(-t * 6)) * Release(t, length, release);
         out.Add(first + i, filter.low * envelope * level, 0, 0.05f, 0);
     }
@@ -121,7 +121,7 @@ void Pluck(LoopBuffer& out, float start, int note, float level, float pan) {
     const float step = MidiFrequency(static_cast<float>(note)) / kRate;
     for (size_t i = 0; i < count; ++i) {
         const float t = i / kRate;
-        phase = std::fmod(phase + step, 1.0f);
+        Advance(phase, step);
         const float wave = std::sin(kTwoPi * phase) + 0.3f * std::sin(2 * kTwoPi * phase) * std::exp(-t * 12);
         const float envelope = std::min(1.0f, t / 0.003f) * std::exp(-t * 9) * std::min(1.0f, (length - t) / 0.05f);
         out.Add(first + i, wave * envelope * level, pan, 0.25f, 0.35f);
@@ -132,15 +132,18 @@ void Pluck(LoopBuffer& out, float start, int note, float level, float pan) {
 void Lead(LoopBuffer& out, float start, float length, int note, float level, float pan) {
     const float release = 0.3f;
     float phaseA = 0, phaseB = 0.5f;
+    const float baseA = MidiFrequency(static_cast<float>(note)) / kRate, baseB = MidiFrequency(note + 0.09f) / kRate;
     Filter filter;
     const size_t first = FrameAt(start), count = FrameAt(length + release);
     for (size_t i = 0; i < count; ++i) {
         const float t = i / kRate;
         const float vibrato = 0.22f * std::min(1.0f, std::max(0.0f, t - 0.25f) * 3) * std::sin(kTwoPi * 5.3f * t);
-        const float stepA = MidiFrequency(note + vibrato) / kRate, stepB = MidiFrequency(note + vibrato + 0.09f) / kRate;
-        phaseA = std::fmod(phaseA + stepA, 1.0f);
-        phaseB = std::fmod(phaseB + stepB, 1.0f);
-        filter.Process(SawWave(phaseA, stepA) + SawWave(phaseB, stepB), 1400 + 2200 * std::exp(-t * 5), 0.2f, kRate);
+        const float bend = 1 + vibrato * 0.0577623f;  // 2^(v/12) for small v
+        const float stepA = baseA * bend, stepB = baseB * bend;
+        Advance(phaseA, stepA);
+        Advance(phaseB, stepB);
+        filter.Tune(1400 + 2200 * std::exp(-t * 5), 0.2f, kRate);
+        filter.Process(SawWave(phaseA, stepA) + SawWave(phaseB, stepB));
         const float envelope = std::min(1.0f, t / 0.02f) * (0.8f + 0.2f * std::exp(-t * 4)) * Release(t, length, release);
         out.Add(first + i, filter.low * envelope * level, pan, 0.45f, 0.3f);
     }
@@ -159,10 +162,11 @@ void Kick(LoopBuffer& out, float start, float level) {
 void Snare(LoopBuffer& out, float start, float level, std::uint64_t seed) {
     NoiseSource noise(seed);
     Filter filter;
+    filter.Tune(2600, 0.1f, kRate);
     const size_t first = FrameAt(start), count = FrameAt(0.3f);
     for (size_t i = 0; i < count; ++i) {
         const float t = i / kRate;
-        filter.Process(noise.Next(), 2600, 0.1f, kRate);
+        filter.Process(noise.Next());
         const float body = std::sin(kTwoPi * 185 * t) * std::exp(-t * 25);
         out.Add(first + i, (filter.band * 1.4f * std::exp(-t * 16) + body * 0.5f) * level, 0.1f, 0.3f, 0);
     }
@@ -173,9 +177,10 @@ void Cymbal(LoopBuffer& out, float start, float length, float level, float pan, 
     Filter filter;
     const size_t first = FrameAt(start), count = FrameAt(length);
     const float decay = 4.6f / length;
+    filter.Tune(7000, 0.1f, kRate);
     for (size_t i = 0; i < count; ++i) {
         const float t = i / kRate;
-        filter.Process(noise.Next(), 7000, 0.1f, kRate);
+        filter.Process(noise.Next());
         out.Add(first + i, filter.high * std::exp(-t * decay) * level, pan, 0.2f, 0);
     }
 }

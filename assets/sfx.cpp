@@ -22,8 +22,8 @@ std::vector<float> LaserShot() {
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = i / kRate;
         const float frequency = 260 + 2100 * std::exp(-t * 22);
-        phase = std::fmod(phase + frequency / kRate, 1.0f);
-        phase2 = std::fmod(phase2 + frequency * 1.503f / kRate, 1.0f);
+        Advance(phase, frequency / kRate);
+        Advance(phase2, frequency * 1.503f / kRate);
         const float tone = std::tanh(2.5f * std::sin(kTwoPi * phase + 1.2f * std::sin(kTwoPi * phase2)));
         const float envelope = std::min(1.0f, t / 0.002f) * std::exp(-t * 16) * std::min(1.0f, (0.2f - t) / 0.01f);
         const float crackle = noise.Next() * std::exp(-t * 120) * 0.5f;
@@ -52,7 +52,8 @@ std::vector<float> Hit(const HitRecipe& recipe) {
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = i / kRate;
         const float fadeOut = std::min(1.0f, (recipe.length - t) / 0.02f);
-        filter.Process(noise.Next(), recipe.noiseCutoff * (0.4f + 0.6f * std::exp(-t * 10)), 0.2f, kRate);
+        filter.Tune(recipe.noiseCutoff * (0.4f + 0.6f * std::exp(-t * 10)), 0.2f, kRate);
+        filter.Process(noise.Next());
         float noisy = filter.low * 2.2f * std::exp(-t * recipe.noiseDecay);
         if (recipe.grit > 0) noisy = std::tanh(noisy * (1 + recipe.grit * 6)) / (1 + recipe.grit);
         float sample = noisy;
@@ -84,12 +85,14 @@ std::vector<float> Explosion() {
     NoiseSource noise(21);
     Rng crackles(22);
     Filter body, rumble;
+    rumble.Tune(160, 0.3f, kRate);
     float knock = 0, crackle = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = i / kRate;
         const float white = noise.Next();
-        body.Process(white, 300 + 9000 * std::exp(-t * 3.2f), 0.1f, kRate);
-        rumble.Process(white, 160, 0.3f, kRate);
+        body.Tune(300 + 9000 * std::exp(-t * 3.2f), 0.1f, kRate);
+        body.Process(white);
+        rumble.Process(white);
         const float crack = white * std::exp(-t * 60) * 0.8f;
         const float roar = body.low * std::exp(-t * 2.2f) * 1.6f;
         const float low = rumble.low * std::exp(-t * 1.4f) * 3.0f;

@@ -54,15 +54,15 @@ void AddTurret(HullDesign& hull, float x, float y, float radius) {
 }
 
 void DesignFighter(Rng& rng, float k, HullDesign& hull) {
-    const float w = rng.RangeF(0.09f, 0.15f) + 0.05f * k;
+    const float w = rng.RangeF(0.07f, 0.11f) + 0.04f * k;
     const float tail = rng.RangeF(0.62f, 0.85f);
     const float shoulder = rng.RangeF(-0.45f, -0.25f);
     hull.parts.push_back(Polygon({{0, -1}, {w * 0.45f, -0.72f}, {w, shoulder}, {w, tail - 0.2f}, {w * 0.75f, tail}, {0, tail}}, 0.9f));
 
     const float root = rng.RangeF(-0.2f, 0.2f);
     const float span = rng.RangeF(0.6f, 0.92f);
-    const float chord = rng.RangeF(0.35f, 0.55f);
-    const float tipChord = rng.RangeF(0.1f, 0.2f);
+    const float chord = rng.RangeF(0.26f, 0.42f);
+    const float tipChord = rng.RangeF(0.08f, 0.15f);
     const float sweep = rng.RangeF(0.2f, 0.5f);
     const float rootX = w * 0.7f;
     switch (rng.Int(0, 4)) {
@@ -110,7 +110,7 @@ void DesignFighter(Rng& rng, float k, HullDesign& hull) {
 }
 
 void DesignFrigate(Rng& rng, float k, HullDesign& hull) {
-    const float w = rng.RangeF(0.13f, 0.2f) + 0.04f * k;
+    const float w = rng.RangeF(0.1f, 0.15f) + 0.04f * k;
     const float step = rng.RangeF(1.05f, 1.35f);
     const float stepY = rng.RangeF(-0.15f, 0.15f);
     const bool bluntProw = rng.Chance(0.4);
@@ -148,20 +148,20 @@ void DesignCapital(Rng& rng, float k, HullDesign& hull) {
     float W = 0;      // widest half width
     float inner = 0;  // half width of the spine that carries the superstructure
     if (kind == 0) {  // wedge
-        W = rng.RangeF(0.42f, 0.58f);
+        W = rng.RangeF(0.34f, 0.46f);
         inner = W * 0.45f;
         hull.parts.push_back(Polygon({{0, -1}, {W * 0.25f, -0.7f}, {W, 0.55f}, {W * 0.93f, 0.88f}, {0, 0.88f}}, 0.84f));
         hull.parts.push_back(Polygon({{0, -0.62f}, {W * 0.52f, 0.3f}, {W * 0.5f, 0.74f}, {0, 0.74f}}, 0.93f));
     } else if (kind == 1) {  // long block with a tapered prow
-        W = rng.RangeF(0.3f, 0.4f);
+        W = rng.RangeF(0.24f, 0.31f);
         inner = W * 0.6f;
         hull.parts.push_back(Polygon({{0, -1}, {W * 0.55f, -0.86f}, {W, -0.45f}, {W, 0.78f}, {W * 0.8f, 0.93f}, {0, 0.93f}}, 0.84f));
         hull.parts.push_back(Polygon({{0, -0.75f}, {W * 0.6f, -0.45f}, {W * 0.6f, 0.7f}, {0, 0.75f}}, 0.93f));
         const float bayX = W - 0.05f;
         hull.parts.push_back(Polygon({{bayX - 0.06f, -0.3f}, {bayX, -0.3f}, {bayX, 0.35f}, {bayX - 0.06f, 0.35f}}, 0.3f, Surface::Hangar));
     } else {  // twin hulls joined amidships
-        const float c = rng.RangeF(0.22f, 0.3f);
-        const float hw = rng.RangeF(0.09f, 0.13f);
+        const float c = rng.RangeF(0.2f, 0.26f);
+        const float hw = rng.RangeF(0.07f, 0.1f);
         W = c + hw;
         inner = c * 0.55f;
         hull.parts.push_back(Polygon({{c - hw, -0.88f}, {c, -1}, {c + hw, -0.85f}, {c + hw, 0.8f}, {c, 0.92f}, {c - hw, 0.8f}}, 0.84f));

@@ -22,7 +22,7 @@ struct Frame {
 
 Frame MakeFrame(const Box& bounds, float scale) {
     const float halfExtent = std::max(bounds.maxX, (bounds.maxY - bounds.minY) / 2);
-    const int half = static_cast<int>(std::ceil(halfExtent * scale)) + 2;
+    const int half = static_cast<int>(std::ceil(halfExtent * scale * 1.04f)) + 2;  // the bend needs a little room
     return {scale, (bounds.minY + bounds.maxY) / 2, 2 * half};
 }
 
@@ -40,7 +40,8 @@ PartMap MapParts(const HullDesign& hull, const Frame& frame) {
     const float centre = map.width / 2.0f;
     for (size_t index = 0; index < hull.parts.size(); ++index) {
         const HullPart& part = hull.parts[index];
-        const Box b = PartBounds(part);
+        Box b = PartBounds(part);
+        b = {b.minX * 1.05f, b.minY - 0.1f, b.maxX * 1.05f, b.maxY + 0.05f};  // room for the bend
         const int x0 = std::max(0, static_cast<int>(std::floor(centre + b.minX * samplesPerUnit)));
         const int x1 = std::min(map.width, static_cast<int>(std::ceil(centre + b.maxX * samplesPerUnit)) + 1);
         const int y0 = std::max(0, static_cast<int>(std::floor(centre + (b.minY - frame.centreY) * samplesPerUnit)));
@@ -50,7 +51,10 @@ PartMap MapParts(const HullDesign& hull, const Frame& frame) {
             const float uy = (sy + 0.5f - centre) / samplesPerUnit + frame.centreY;
             for (int sx = x0; sx < x1; ++sx) {
                 const float ux = (sx + 0.5f - centre) / samplesPerUnit;
-                if (InsidePart(part, ux, uy)) map.ids[static_cast<size_t>(sy) * map.width + sx] = id;
+                // A faint bend of the frame, so that no edge runs exactly along the pixel grid:
+                // such an edge gains or loses a whole row of pixels at once.
+                const float bentX = ux * (1 + 0.03f * uy), bentY = uy + 0.06f * ux * ux;
+                if (InsidePart(part, bentX, bentY)) map.ids[static_cast<size_t>(sy) * map.width + sx] = id;
             }
         }
     }
@@ -134,7 +138,7 @@ struct SurfaceShader {
                 break;
         }
         float tone = part.tone;
-        tone *= 0.9f + 0.14f * ValueNoise(std::floor(cellU), std::floor(cellV), seed);  // plate by plate
+        tone *= 0.9f + 0.14f * CellRandom(static_cast<int>(std::floor(cellU)), static_cast<int>(std::floor(cellV)), seed);  // plate by plate
         if (Fract(cellV) < 0.12f && height > 0.99f) tone *= 0.82f;                          // seams between plates
         tone *= 0.96f + 0.08f * FractalNoise(ax * detailScale * 0.3f, uy * detailScale * 0.3f, 3, seed + 7);
         if (part.surface == Surface::Windows) {
@@ -208,6 +212,47 @@ void MeasureExtent(ShipPicture& picture) {
     picture.halfLength = (maxY - minY + 1) / 2.0f;
 }
 
+// The frame whose picture has as close to `wanted` counted pixels as the grid allows. The
+// count grows with the square of the scale, but a straight edge along the grid adds or drops
+// a whole row of pixels at once, so after the scale a sub-pixel shift along the ship's axis
+// (which keeps it symmetric) and small scale steps close the last gap.
+Frame FitFrame(const HullDesign& hull, const Box& bounds, double wanted) {
+    const double tolerance = std::max(1.0, wanted * 0.003);
+    Frame best = MakeFrame(bounds, std::sqrt(static_cast<float>(wanted)) / std::max(bounds.maxX, (bounds.maxY - bounds.minY) / 2));
+    double bestError = 1e30;
+    auto attempt = [&](Frame frame) {
+        const int count = CountPixels(MapParts(hull, frame), frame.size);
+        const double error = std::fabs(count - wanted);
+        if (error < bestError) {
+            bestError = error;
+            best = frame;
+        }
+        return count;
+    };
+    float scale = best.scale, low = 0, high = 0;
+    for (int step = 0; step < 10 && bestError > tolerance; ++step) {
+        const int count = attempt(MakeFrame(bounds, scale));
+        if (count < wanted) low = scale;
+        else high = scale;
+        const float proportional = scale * static_cast<float>(std::sqrt(wanted / std::max(1, count)));
+        const bool bracketed = low > 0 && high > 0;
+        scale = bracketed && (proportional <= low || proportional >= high || step > 3) ? (low + high) / 2 : proportional;
+    }
+    const Frame fitted = best;
+    for (int eighth = 1; eighth < 8 && bestError > tolerance; ++eighth) {
+        Frame shifted = fitted;
+        shifted.centreY += eighth / 8.0f / fitted.scale;
+        attempt(shifted);
+    }
+    for (int nudge = 1; nudge <= 6 && bestError > tolerance; ++nudge)
+        for (int sign : {-1, 1}) {
+            Frame nudged = MakeFrame(bounds, best.scale * (1 + sign * 0.002f * nudge));
+            nudged.centreY = best.centreY;
+            attempt(nudged);
+        }
+    return best;
+}
+
 }  // namespace
 
 float TargetShipRadius(int design) { return 8.0f + 42.0f * static_cast<float>(design - 1) / 90.0f; }
@@ -216,26 +261,11 @@ ShipPicture RenderShip(int design, float magnification) {
     const HullDesign hull = DesignShip(design);
     const Box bounds = HullBounds(hull);
     const float target = TargetShipRadius(design);
-    const double wanted = static_cast<double>(target) * target;
-    // The counted area grows with the square of the scale; a few corrections settle it.
-    float scale = target / std::max(bounds.maxX, (bounds.maxY - bounds.minY) / 2);
-    float bestScale = scale;
-    double bestError = 1e30;
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        const Frame frame = MakeFrame(bounds, scale);
-        const int count = CountPixels(MapParts(hull, frame), frame.size);
-        const double error = std::fabs(count - wanted);
-        if (error < bestError) {
-            bestError = error;
-            bestScale = scale;
-        }
-        if (error <= std::max(1.0, wanted * 0.002)) break;
-        scale *= static_cast<float>(std::sqrt(wanted / std::max(1, count)));
-    }
-    const Frame frame = MakeFrame(bounds, bestScale * magnification);
-    const PartMap map = MapParts(hull, frame);
+    const Frame frame = FitFrame(hull, bounds, static_cast<double>(target) * target);
+    const Frame drawn{frame.scale * magnification, frame.centreY, MakeFrame(bounds, frame.scale * magnification).size};
+    const PartMap map = MapParts(hull, drawn);
     ShipPicture picture;
-    picture.canvas = Paint(hull, frame, map, bestScale, design);
+    picture.canvas = Paint(hull, drawn, map, frame.scale, design);
     for (const Color& c : picture.canvas.pixels) picture.countedPixels += c.a * 255.0f >= 0.5f;
     picture.radius = std::sqrt(static_cast<float>(picture.countedPixels));
     MeasureExtent(picture);

@@ -1,6 +1,7 @@
 #include "assets/space.h"
 
 #include <cmath>
+#include <vector>
 
 #include "assets/noise.h"
 #include "assets/rng.h"
@@ -11,25 +12,62 @@ Canvas RenderNebula(const NebulaStyle& style, int width, int height) {
     Canvas canvas(width, height, {0, 0, 0, 1});
     const float unit = style.frequency / width;
     const std::uint32_t s = style.seed;
+    // Fractal sums of gradient noise gather near 0.5; stretch them out to 0..1.
+    auto spread = [](float n, float contrast) { return Clamp01((n - 0.5f) * contrast + 0.5f); };
+    const float bandX = std::cos(style.bandAngle), bandY = std::sin(style.bandAngle);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float u = x * unit, v = y * unit;
-            const float qx = FractalNoise(u, v, 4, s + 1) - 0.5f;
-            const float qy = FractalNoise(u + 5.2f, v + 1.3f, 4, s + 2) - 0.5f;
-            const float wu = u + style.warp * qx * 2, wv = v + style.warp * qy * 2;
-            const float gas = FractalNoise(wu, wv, 6, s + 3, 0.55f);
-            const float density = std::pow(SmoothStep(0.62f - 0.3f * style.coverage, 0.85f, gas), 1.4f);
-            const float tint = FractalNoise(wu * 0.7f + 3.1f, wv * 0.7f, 3, s + 4);
-            const float lanes = RidgedNoise(wu * 1.8f, wv * 1.8f, 4, s + 5);
-            const float dust = 1 - style.dust * SmoothStep(0.55f, 0.95f, lanes);
-            Color c = Mix(style.primary, style.secondary, SmoothStep(0.3f, 0.7f, tint));
-            const float glow = SmoothStep(0.75f, 1.0f, gas) * 0.8f;
-            c = Mix(c, style.highlight, glow);
-            const float k = density * dust * style.brightness;
-            // A faint haze lifts the deep black, so no backdrop pixel is pure black.
-            canvas.At(x, y) = {0.012f + c.r * k, 0.012f + c.g * k, 0.022f + c.b * k, 1};
+            const float qx = FractalNoise(u * 0.7f, v * 0.7f, 2, s + 1) - 0.5f;
+            const float qy = FractalNoise(u * 0.7f + 5.2f, v * 0.7f + 1.3f, 2, s + 2) - 0.5f;
+            const float wu = u + style.warp * qx, wv = v + style.warp * qy;
+            // Where the gas gathers at all, then the clouds within it.
+            float region = SmoothStep(0.62f - 0.5f * style.coverage, 0.85f, spread(FractalNoise(u * 0.45f, v * 0.45f, 2, s + 6), 2.2f));
+            if (style.bandStrength > 0) {
+                const float px = (x - width * 0.5f) / height + qx * 0.4f, py = (y - height * 0.5f) / height + qy * 0.4f;
+                const float across = px * -bandY + py * bandX - style.bandOffset;
+                region = std::max(region, style.bandStrength * std::exp(-across * across / (style.bandWidth * style.bandWidth)));
+            }
+            const float clouds = spread(FractalNoise(wu, wv, 5, s + 3, 0.58f), 2.4f);
+            const float density = region * std::pow(clouds, 1.6f);
+            const float veins = std::pow(RidgedNoise(wu * 1.3f, wv * 1.3f, 3, s + 5), 6.0f);
+            const float tint = spread(FractalNoise(wu * 0.5f + 3.1f, wv * 0.5f, 2, s + 4), 2.5f);
+            const float dust = 1 - style.dust * SmoothStep(0.5f, 0.8f, veins) * 0.55f;
+            const Color gasColour = Mix(style.primary, style.secondary, SmoothStep(0.2f, 0.8f, tint));
+            const float body = density * style.brightness;
+            const float glow = veins * density * density * style.brightness * 0.7f;
+            const float haze = 0.05f * style.brightness * region;
+            // A floor of faint haze: no backdrop pixel is pure black.
+            canvas.At(x, y) = {0.012f + (gasColour.r * (body + haze) * dust + style.highlight.r * glow),
+                               0.012f + (gasColour.g * (body + haze) * dust + style.highlight.g * glow),
+                               0.022f + (gasColour.b * (body + haze) * dust + style.highlight.b * glow), 1};
         }
     return canvas;
+}
+
+void AddGasGrain(Canvas& canvas, std::uint32_t seed) {
+    // Random values on a coarse grid, smoothly interpolated: cheap, and fine enough at this size.
+    constexpr int kCell = 14;
+    const int gridWidth = canvas.width / kCell + 2, gridHeight = canvas.height / kCell + 2;
+    std::vector<float> grid(static_cast<size_t>(gridWidth) * gridHeight);
+    for (int gy = 0; gy < gridHeight; ++gy)
+        for (int gx = 0; gx < gridWidth; ++gx) grid[static_cast<size_t>(gy) * gridWidth + gx] = CellRandom(gx, gy, seed);
+    auto fade = [](float t) { return t * t * (3 - 2 * t); };
+    for (int y = 0; y < canvas.height; ++y) {
+        const int gy = y / kCell;
+        const float ty = fade(static_cast<float>(y % kCell) / kCell);
+        const float* above = &grid[static_cast<size_t>(gy) * gridWidth];
+        const float* below = above + gridWidth;
+        for (int x = 0; x < canvas.width; ++x) {
+            const int gx = x / kCell;
+            const float tx = fade(static_cast<float>(x % kCell) / kCell);
+            const float top = above[gx] + (above[gx + 1] - above[gx]) * tx;
+            const float bottom = below[gx] + (below[gx + 1] - below[gx]) * tx;
+            const float grain = 0.75f + 0.5f * (top + (bottom - top) * ty);
+            Color& c = canvas.At(x, y);
+            c = {0.012f + (c.r - 0.012f) * grain, 0.012f + (c.g - 0.012f) * grain, 0.022f + (c.b - 0.022f) * grain, 1};
+        }
+    }
 }
 
 void AddStars(Canvas& canvas, const StarfieldStyle& style) {

@@ -14,11 +14,17 @@ struct NebulaStyle {
     float coverage = 0.5f;    // 0 sparse wisps .. 1 gas everywhere
     float brightness = 0.45f;
     float dust = 0.5f;        // dark lanes across the gas
+    // A broad river of gas across the picture: its direction (radians), its distance from the
+    // centre and its width (both in picture heights), and how bright it runs (0: none).
+    float bandAngle = 0.5f, bandOffset = 0, bandWidth = 0.3f, bandStrength = 0;
     std::uint32_t seed = 1;
 };
 
 // A nebula over black, of the given size; the same style gives the same gas at any size.
 Canvas RenderNebula(const NebulaStyle& style, int width, int height);
+
+// Fine mottling of the gas, for a nebula worked out small and resampled larger.
+void AddGasGrain(Canvas& canvas, std::uint32_t seed);
 
 struct StarfieldStyle {
     int count = 3000;          // the same stars at any size: small pictures draw them dimmer

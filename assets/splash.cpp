@@ -34,7 +34,9 @@ Canvas SpaceScene(std::uint32_t seed, Color primary, Color secondary, float brig
     gas.coverage = 0.45f;
     gas.brightness = brightness;
     gas.seed = seed;
-    Canvas canvas = RenderNebula(gas, kWidth, kHeight);
+    // The gas is smooth: worked out at half size, then resampled and mottled.
+    Canvas canvas = Resize(RenderNebula(gas, kWidth / 2, kHeight / 2), kWidth, kHeight);
+    AddGasGrain(canvas, seed);
     StarfieldStyle stars;
     stars.count = 1500;
     stars.seed = seed + 1;

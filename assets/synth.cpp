@@ -23,7 +23,7 @@ float Reverb::Comb(Delay& d, float input) {
     const float out = d.line[d.at];
     d.memory = out * (1 - d.damp) + d.memory * d.damp;
     d.line[d.at] = input + d.memory * d.feedback;
-    d.at = (d.at + 1) % d.line.size();
+    if (++d.at == d.line.size()) d.at = 0;
     return out;
 }
 
@@ -31,7 +31,7 @@ float Reverb::Allpass(Delay& d, float input) {
     const float delayed = d.line[d.at];
     const float out = delayed - input;
     d.line[d.at] = input + delayed * d.feedback;
-    d.at = (d.at + 1) % d.line.size();
+    if (++d.at == d.line.size()) d.at = 0;
     return out;
 }
 

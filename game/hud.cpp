@@ -15,7 +15,8 @@ constexpr float kHudAlpha = 0.65f;
 constexpr float kShipCountCentreX = 148.0f;
 constexpr float kShipCountY = 38.0f;
 constexpr float kStrengthGainFactor = 0.1f;
-constexpr int kLabelRightEdge = 283;
+constexpr float kLeftLabelX = 15;
+constexpr int kLabelRightEdge = 283;  // Green and Blue end here, their values to the left
 constexpr float kRankingInterval = 30000.0f;
 
 // A short text built in place, without allocation (two ints and a few characters).
@@ -67,8 +68,6 @@ constexpr std::array<TeamRow, 4> kRows = {{
     {3, 0, 255, 0, "Green", true, 52, 165},
     {4, 0, 0, 255, "Blue", true, 67, 165},
 }};
-constexpr float kLeftLabelX = 15;
-
 // Whether team a ranks above team b: reserve, then still fighting, then tonnage, then number.
 bool RanksAbove(int a, int b)
 {

@@ -12,15 +12,15 @@ constexpr double kFullCircle = 360;
 constexpr float kCorrection = 360.0f;
 constexpr float kConeLeft = 315.0f, kConeRight = 45.0f;
 
-bool Held(int key) { return platform::KeyDown(key); }
+bool EitherHeld(int key, int otherKey) { return platform::KeyDown(key) || platform::KeyDown(otherKey); }
 
 void ChangeSpeed(TShip& ship)
 {
     const double step = double(ship.accel) * double(frameTime);
-    if (Held(platform::vk::W) || Held(platform::vk::Up)) {
+    if (EitherHeld(platform::vk::W, platform::vk::Up)) {
         ship.speed = static_cast<float>(ship.speed + step);
         if (ship.speed > ship.maxSpeed) ship.speed = ship.maxSpeed;
-    } else if (Held(platform::vk::S) || Held(platform::vk::Down)) {
+    } else if (EitherHeld(platform::vk::S, platform::vk::Down)) {
         ship.speed = static_cast<float>(ship.speed - step);
         if (ship.speed < 0) ship.speed = 0;
     }
@@ -29,10 +29,10 @@ void ChangeSpeed(TShip& ship)
 void ChangeTurnRate(TShip& ship)
 {
     const double step = double(ship.turnAccel) * double(frameTime);
-    if (Held(platform::vk::A) || Held(platform::vk::Left)) {
+    if (EitherHeld(platform::vk::A, platform::vk::Left)) {
         ship.turnSpeed = static_cast<float>(ship.turnSpeed - step);
         if (ship.turnSpeed < -ship.maxTurnSpeed) ship.turnSpeed = -ship.maxTurnSpeed;
-    } else if (Held(platform::vk::D) || Held(platform::vk::Right)) {
+    } else if (EitherHeld(platform::vk::D, platform::vk::Right)) {
         ship.turnSpeed = static_cast<float>(ship.turnSpeed + step);
         if (ship.turnSpeed > ship.maxTurnSpeed) ship.turnSpeed = ship.maxTurnSpeed;
     } else if (ship.turnSpeed > 0) {
@@ -59,7 +59,7 @@ bool InFireCone(const TShip& ship, const TShip& enemy)
 void FireAtEnemyAhead(TShip& ship)
 {
     if (ship.fireCooldown > 0) return;
-    if (Held(platform::vk::LeftControl) || Held(platform::vk::RightControl)) return;
+    if (EitherHeld(platform::vk::LeftControl, platform::vk::RightControl)) return;
     bool enemyAhead = false;
     shipList.ForEach([&](TShip& other) {
         if (!enemyAhead && other.team != ship.team) enemyAhead = InFireCone(ship, other);

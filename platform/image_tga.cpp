@@ -9,6 +9,10 @@ namespace platform {
 
 namespace {
 
+// TGA has no signature, so it is the last guess; data that is not a TGA either is reported as
+// no known format at all.
+constexpr const char* kUnknownFormat = "not an image file of a known format (PNG, JPEG or TGA)";
+
 enum TgaType : int { kTrueColor = 2, kGrey = 3, kRleTrueColor = 10, kRleGrey = 11 };
 
 struct TgaHeader {
@@ -38,9 +42,9 @@ const char* CheckHeader(const TgaHeader& h) {
     case 9:
         return "colour-mapped images are not supported";
     default:
-        return "not an image file of a known format";
+        return kUnknownFormat;
     }
-    if (h.colorMapType > 1) return "not an image file of a known format";
+    if (h.colorMapType > 1) return kUnknownFormat;
     if (h.width <= 0 || h.height <= 0) return "image has no pixels";
     if (h.width > kMaxImageSide || h.height > kMaxImageSide) return "image too large";
     return nullptr;
@@ -86,12 +90,12 @@ bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     out = DecodedImage{};
     constexpr std::size_t kHeaderSize = 18;
     if (bytes.size() < kHeaderSize) {
-        error = "TGA: not an image file of a known format (too short)";
+        error = kUnknownFormat;
         return false;
     }
     TgaHeader h = ParseHeader(bytes.data());
     if (const char* failure = CheckHeader(h)) {
-        error = std::string("TGA: ") + failure;
+        error = failure == kUnknownFormat ? failure : std::string("TGA: ") + failure;
         return false;
     }
     std::size_t skip = kHeaderSize + h.idLength;

@@ -3,6 +3,8 @@
 // shared function; it runs only when the CPU reports AVX2.
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "platform/render_kernels.h"
 
 #pragma GCC target("avx2")
@@ -41,7 +43,7 @@ struct Avx2 {
     static V ShiftLeft32(V a, int n) { return _mm256_slli_epi32(a, n); }
     static V ShiftRight32(V a, int n) { return _mm256_srli_epi32(a, n); }
     static V ShiftRight32Arith(V a, int n) { return _mm256_srai_epi32(a, n); }
-    static V MulLow32(V a, int b) { return _mm256_mullo_epi32(a, _mm256_set1_epi32(b)); }
+    static V MulAdd16(V a, V b) { return _mm256_madd_epi16(a, b); }
     static V Gather(const std::uint32_t* origin, V index) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), index, 4);
     }

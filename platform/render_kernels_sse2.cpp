@@ -1,6 +1,8 @@
 // The inner loops on SSE2: four pixels at a time, texels fetched one by one.
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "platform/render_kernels.h"
 
 namespace platform::render {
@@ -35,14 +37,7 @@ struct Sse2 {
     static V ShiftLeft32(V a, int n) { return _mm_slli_epi32(a, n); }
     static V ShiftRight32(V a, int n) { return _mm_srli_epi32(a, n); }
     static V ShiftRight32Arith(V a, int n) { return _mm_srai_epi32(a, n); }
-    // The low 32 bits of each product (the same for signed and unsigned factors).
-    static V MulLow32(V a, int b) {
-        V factor = _mm_set1_epi32(b);
-        V even = _mm_mul_epu32(a, factor);
-        V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), factor);
-        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                  _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-    }
+    static V MulAdd16(V a, V b) { return _mm_madd_epi16(a, b); }
     static V Gather(const std::uint32_t* origin, V index) {
         alignas(16) std::int32_t i[4];
         _mm_store_si128(reinterpret_cast<V*>(i), index);

@@ -43,14 +43,15 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     return result;
 }
 
-// Texel centres lie at half-texel positions; the weights have 8 bits of fraction.
+// Texel centres lie at half-texel positions; the weights have 8 bits of fraction. Columns
+// first, so that a row of column mixes can serve a whole unrotated span.
 inline std::uint32_t SampleBilinear(const SpanTexels& texels, std::int32_t u, std::int32_t v) {
     std::int32_t su = u - 0x8000, sv = v - 0x8000;
     std::uint32_t fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
     const std::uint32_t* p = texels.origin + (sv >> 16) * texels.stride + (su >> 16);
-    std::uint32_t top = Lerp(p[0], p[1], fx);
-    std::uint32_t bottom = Lerp(p[texels.stride], p[texels.stride + 1], fx);
-    return Lerp(top, bottom, fy);
+    std::uint32_t left = Lerp(p[0], p[texels.stride], fy);
+    std::uint32_t right = Lerp(p[1], p[texels.stride + 1], fy);
+    return Lerp(left, right, fx);
 }
 
 inline std::uint32_t Scale(std::uint32_t channel, std::uint32_t factor) { return (channel * factor + 128) >> 8; }

@@ -86,22 +86,61 @@ bool MapQuad(const Framebuffer& target, const Texture& texture, const Placement&
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
+    std::int64_t q = a / b;
+    return q * b > a ? q - 1 : q;
 }
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-// Narrows [first, last) to the k with 0 <= start + k * step < limit.
-void Narrow(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& first, std::int64_t& last) {
-    if (step > 0) {
-        first = std::max(first, CeilDiv(-start, step));
-        last = std::min(last, CeilDiv(limit - start, step));
-    } else if (step < 0) {
-        first = std::max(first, FloorDiv(start - limit, -step) + 1);
-        last = std::min(last, FloorDiv(start, -step) + 1);
-    } else if (start < 0 || start >= limit) {
-        last = first;
+// floor((a + y * b) / d) for y = 0, 1, 2, ..., stepped without dividing (d > 0).
+class FloorSteps {
+public:
+    FloorSteps() = default;
+    FloorSteps(std::int64_t a, std::int64_t b, std::int64_t d)
+        : d_(d), q_(FloorDiv(a, d)), r_(a - q_ * d), stepQ_(FloorDiv(b, d)), stepR_(b - stepQ_ * d) {}
+    std::int64_t Value() const { return q_; }
+    void Advance() {
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= d_) r_ -= d_, ++q_;
     }
-}
+
+private:
+    std::int64_t d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+};
+
+// Along each row y of the box, the pixels k (from its left side) whose texel coordinate
+// w = start + y * perY + k * perX satisfies 0 <= w < limit: [First, Last), exact, row by row.
+class RowCoverage {
+public:
+    RowCoverage(std::int64_t start, std::int64_t perX, std::int64_t perY, std::int64_t limit)
+        : start_(start), perX_(perX), perY_(perY), limit_(limit) {
+        if (perX > 0) {  // enters at w = 0, leaves at w = limit: k >= ceil((level - w) / perX)
+            enter_ = FloorSteps(perX - 1 - start, -perY, perX);
+            leave_ = FloorSteps(limit + perX - 1 - start, -perY, perX);
+        } else if (perX < 0) {  // enters below limit, leaves below 0: k >= floor((w - level) / -perX) + 1
+            enter_ = FloorSteps(start - limit, perY, -perX);
+            leave_ = FloorSteps(start, perY, -perX);
+            offset_ = 1;
+        }
+    }
+    void Clip(std::int64_t& first, std::int64_t& last) const {
+        if (perX_ == 0) {
+            if (start_ < 0 || start_ >= limit_) last = first;
+            return;
+        }
+        first = std::max(first, enter_.Value() + offset_);
+        last = std::min(last, leave_.Value() + offset_);
+    }
+    void NextRow() {
+        start_ += perY_;
+        enter_.Advance();
+        leave_.Advance();
+    }
+
+private:
+    std::int64_t start_, perX_, perY_, limit_;
+    FloorSteps enter_, leave_;
+    std::int64_t offset_ = 0;
+};
 
 Tint MakeTint(const Paint& paint, bool straight) {
     float a = std::isnan(paint.alpha) ? 0.0f : std::clamp(paint.alpha, 0.0f, 1.0f);
@@ -128,12 +167,16 @@ void DrawQuad(Framebuffer& target, const Source& source, const Placement& placem
 
     SpanFunction spanFunction = ActiveKernels().spans[paint.blend - 1][source.bilinear ? kBilinear : kNearest];
     SpanTexels texels{texture.origin, texture.stride};
-    for (int y = m.top; y < m.bottom; ++y) {
-        std::int64_t rowU = m.u + y * m.uPerY + m.left * m.uPerX;
-        std::int64_t rowV = m.v + y * m.vPerY + m.left * m.vPerX;
-        std::int64_t first = 0, last = m.right - m.left;
-        Narrow(rowU, m.uPerX, m.width, first, last);
-        Narrow(rowV, m.vPerX, m.height, first, last);
+    std::int64_t boxU = m.u + m.top * m.uPerY + m.left * m.uPerX;
+    std::int64_t boxV = m.v + m.top * m.vPerY + m.left * m.vPerX;
+    RowCoverage alongU(boxU, m.uPerX, m.uPerY, m.width), alongV(boxV, m.vPerX, m.vPerY, m.height);
+    const std::int64_t n = m.right - m.left;
+    for (int y = m.top; y < m.bottom; ++y, alongU.NextRow(), alongV.NextRow()) {
+        std::int64_t rowU = boxU + (y - m.top) * m.uPerY;
+        std::int64_t rowV = boxV + (y - m.top) * m.vPerY;
+        std::int64_t first = 0, last = n;
+        alongU.Clip(first, last);
+        alongV.Clip(first, last);
         if (first >= last) continue;
         Span span{target.pixels.data() + std::size_t(y) * target.width + m.left + first, int(last - first),
                   std::int32_t(rowU + first * m.uPerX), std::int32_t(rowV + first * m.vPerX),

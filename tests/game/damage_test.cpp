@@ -368,4 +368,44 @@ TEST_F(DamageTest, PlayerKillsAndDeathsGoByTheControllerAtTheMomentOfTheHit)
     }
 }
 
+// The whole road of a laser: two computer-steered ships fight until one is destroyed.
+TEST_F(DamageTest, DuelEndsWithOneShipDestroyedCountedAndTheBattleOver)
+{
+    auto addFighter = [this](int team, float x, float y, int hitPoints) {
+        TShip* ship = AddTarget(team, x, y, 15, hitPoints, hitPoints);
+        ship->accel = 0.0004f;
+        ship->maxSpeed = 0.2f;
+        ship->turnAccel = 0.01f;
+        ship->maxTurnSpeed = 0.2f;
+        ship->fireDelay = 400;
+        return ship;
+    };
+    TShip* white = addFighter(1, 300, 300, 6);
+    TShip* red = addFighter(2, 500, 300, 3);
+
+    int frames = 0;
+    while (shipList.Count() == 2 && frames < 10000) {
+        ++frames;
+        shipList.ForEach([](TShip& ship) { ControlAIShip(ship, shipList); });
+        UpdateLasers();
+        shipList.ForEach([](TShip& ship) { UpdateShip(ship); });
+        UpdateExplosions();
+        UpdateReinforcements();
+    }
+    ASSERT_EQ(shipList.Count(), 1u);
+    const TShip* winner = shipList.First();
+    const TShip* loser = winner == white ? red : white;
+    EXPECT_LT(winner->hitPoints, winner->maxHitPoints);  // it took hits and smokes
+    EXPECT_EQ(teamKills[winner->team], 1);
+    EXPECT_EQ(teamDeaths[loser->team], 1);
+    EXPECT_EQ(teamTonsKilled[winner->team], 15);
+    EXPECT_EQ(teamTonsLost[loser->team], 15);
+    EXPECT_EQ(teamStrength[winner->team], 5.0f);
+    EXPECT_EQ(battleState, 0);  // the loser was still counted in the frame of its end
+
+    shipList.ForEach([](TShip& ship) { UpdateShip(ship); });
+    UpdateReinforcements();
+    EXPECT_EQ(battleState, 1);
+}
+
 }  // namespace

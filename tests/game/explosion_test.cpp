@@ -1,6 +1,10 @@
+#include <cstdint>
 #include <map>
+#include <vector>
 
+#include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/random.h"
 #include "tests/game/game_test.h"
 
@@ -230,6 +234,53 @@ TEST_F(ExplosionTest, TruncationLowersAPositiveTimerAndRaisesANegativeOne)
     particle->frameTimer = -50;
     UpdateExplosions();
     EXPECT_EQ(particle->frameTimer, -39);
+}
+
+std::vector<std::uint32_t> TakePicture()
+{
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    std::vector<std::uint32_t> picture = platform::headless::LastPresentedFrame();
+    platform::ClearFrame();
+    return picture;
+}
+
+// An uncompressed 24-bit TGA of one grey, origin at the top left.
+std::vector<std::uint8_t> GreyTga(int width, int height, std::uint8_t grey)
+{
+    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       static_cast<std::uint8_t>(width), 0,
+                                       static_cast<std::uint8_t>(height), 0, 24, 0x20};
+    bytes.resize(bytes.size() + 3u * width * height, grey);
+    return bytes;
+}
+
+TEST_F(ExplosionTest, ParticleIsDrawnAtItsScreenPositionInAdditiveLightWithItsFrameAlpha)
+{
+    const std::vector<std::uint8_t> tga = GreyTga(20, 12, 120);
+    const int image = platform::LoadImageFromMemory(tga);
+    ASSERT_NE(image, 0);
+    explosionFrames.fill(image);
+    cameraX = 1000.25f;
+    cameraY = 500;
+    SpawnExplosion(1300, 650, 1.5f, 0);
+    TExplosion* particle = OnlyParticle();
+    particle->frame = 18;  // alpha 0.6
+    const int rotation = particle->rotation;
+
+    frameTime = 1;
+    platform::SetAlpha(1);
+    UpdateExplosions();  // twice over the same spot: the light adds up
+    particle->frame = 18;
+    UpdateExplosions();
+    const std::vector<std::uint32_t> drawn = TakePicture();
+
+    platform::SetBlend(platform::kBlendLight);
+    platform::SetScale(1.5f, 1.5f);
+    platform::SetRotation(static_cast<float>(rotation));
+    platform::SetAlpha(static_cast<float>(1 - 4 / 10.0));
+    platform::DrawImage(image, 299.75f, 150);
+    platform::DrawImage(image, 299.75f, 150);
+    EXPECT_TRUE(drawn == TakePicture());
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
 #include <array>
+#include <cstdint>
+#include <vector>
 
+#include "platform/display.h"
 #include "platform/draw.h"
 #include "tests/game/game_test.h"
 
 namespace {
+
+std::vector<std::uint32_t> TakePicture()
+{
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    std::vector<std::uint32_t> picture = platform::headless::LastPresentedFrame();
+    platform::ClearFrame();
+    return picture;
+}
 
 class ReinforcementsTest : public GameTest {
 protected:
@@ -109,6 +120,16 @@ TEST_F(ReinforcementsTest, LastReserveSquadronIsAnnouncedOnceInTheSameCall)
     EXPECT_EQ(messageLines[2], "in reserve.");
 }
 
+TEST_F(ReinforcementsTest, FullStrengthMessageOfTheLastSquadronComesFirst)
+{
+    teamStrength = {0, 100, 0, 0, 0};  // White draws from every design
+    teamReserve[1] = 1;
+    SetCounts({0, 4, 4, 4});
+    UpdateReinforcements();
+    EXPECT_EQ(teamReserve[1], 0);
+    EXPECT_EQ(messageLines[1], "White team at full strength.");
+}
+
 TEST_F(ReinforcementsTest, OutOfReserveNoticeLostToABusyPanelIsNotPostedAgain)
 {
     teamReserve[3] = 1;
@@ -187,6 +208,26 @@ TEST_F(ReinforcementsTest, TurboFloorIsBelowTheCap)
     frameTime = 32.9f;
     UpdateReinforcements();
     EXPECT_EQ(teamReserve[2], 4);
+}
+
+TEST_F(ReinforcementsTest, HoldBackNoticeIsDrawnAtTheBottomLeftInTheFramesState)
+{
+    platform::SetBlend(platform::kBlendLight);
+    platform::SetColor(200, 180, 160);
+    const std::vector<std::uint32_t> blank = TakePicture();
+
+    frameTime = 32.9f;
+    UpdateReinforcements();
+    EXPECT_TRUE(TakePicture() == blank);
+
+    frameTime = 33.0f;
+    platform::SetScale(3, 1);
+    UpdateReinforcements();
+    const std::vector<std::uint32_t> drawn = TakePicture();
+    EXPECT_FALSE(drawn == blank);
+
+    platform::DrawText("Reinforcements Delayed (fps cap)", 20, 580);
+    EXPECT_TRUE(drawn == TakePicture());
 }
 
 }  // namespace

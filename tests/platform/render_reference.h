@@ -3,7 +3,7 @@
 //   - texel coordinates are 16.16 fixed point, anchored at screen pixel (0, 0)'s centre and
 //     stepped by the rounded inverse of rotation and scale;
 //   - a pixel is covered when its coordinate lies inside the image;
-//   - bilinear weights have 8 bits, rows first, edges clamped;
+//   - bilinear weights have 8 bits, columns first, edges clamped;
 //   - colour and alpha scale each channel by a factor out of 256.
 #pragma once
 #include <algorithm>
@@ -101,10 +101,10 @@ inline void DrawImage(std::vector<std::uint32_t>& screen, int width, int height,
                 std::int64_t su = u - 32768, sv = v - 32768;
                 int tx = int(std::floor(su / 65536.0)), ty = int(std::floor(sv / 65536.0));
                 int fx = int((su - std::int64_t(tx) * 65536) >> 8), fy = int((sv - std::int64_t(ty) * 65536) >> 8);
-                Rgba top = Mix(Texel(image, tx, ty, d, !straight), Texel(image, tx + 1, ty, d, !straight), fx);
-                Rgba bottom =
-                    Mix(Texel(image, tx, ty + 1, d, !straight), Texel(image, tx + 1, ty + 1, d, !straight), fx);
-                t = Mix(top, bottom, fy);
+                Rgba left = Mix(Texel(image, tx, ty, d, !straight), Texel(image, tx, ty + 1, d, !straight), fy);
+                Rgba right =
+                    Mix(Texel(image, tx + 1, ty, d, !straight), Texel(image, tx + 1, ty + 1, d, !straight), fy);
+                t = Mix(left, right, fx);
             } else {
                 t = Texel(image, int(u >> 16), int(v >> 16), d, !straight);
             }
