@@ -10,11 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "game/game.h"
 #include "platform/headless.h"
@@ -161,6 +165,70 @@ private:
 
     static inline WholeProgram* current_ = nullptr;
     std::vector<Picture*> wanted_;
+};
+
+namespace fs = std::filesystem;
+
+// The program's asset folders in a temporary folder, every file a link to the original, so that
+// files can be damaged or replaced without touching the build's own.
+class AssetCopy {
+public:
+    AssetCopy()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tavrenn-assets-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        root_ = pattern;
+        const fs::path original = fs::absolute(TAVRENN_BIN_DIR);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(original)) {
+            const fs::path copied = root_ / fs::relative(entry.path(), original);
+            if (entry.is_directory()) {
+                fs::create_directory(copied);
+            } else if (entry.path().parent_path() != original) {  // not the program itself
+                fs::create_symlink(entry.path(), copied);
+            }
+        }
+    }
+    ~AssetCopy()
+    {
+        platform::SetProgramFolder(TAVRENN_BIN_DIR);  // not inside the folder being removed
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    std::string Folder() const { return root_.string(); }
+
+    void Remove(const std::string& file) { fs::remove(root_ / file); }
+
+    void Truncate(const std::string& file, std::size_t keep)
+    {
+        std::ifstream in(root_ / file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), keep) << file;
+        bytes.resize(keep);
+        Write(file, bytes);
+    }
+
+    // Puts these bytes in the file's place.
+    void Replace(const std::string& file, const std::vector<std::uint8_t>& bytes)
+    {
+        Write(file, std::vector<char>(bytes.begin(), bytes.end()));
+    }
+
+    void Garble(const std::string& file)
+    {
+        const std::string text = "This is not what the program expects to find in this file.";
+        Write(file, std::vector<char>(text.begin(), text.end()));
+    }
+
+private:
+    void Write(const std::string& file, const std::vector<char>& bytes)
+    {
+        fs::remove(root_ / file);  // the link, not the original
+        std::ofstream out(root_ / file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path root_;
 };
 
 // Saves a picture under the test output folder when the test has failed.
