@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 
 #include "platform/image_decode.h"
 
@@ -79,7 +80,9 @@ const char* ReadPng(PngReader* reader) {
 }
 
 struct Rgba {
-    std::vector<std::uint8_t> bytes;
+    // Not cleared first: the decoder writes every byte before success, and a corrupt file that
+    // claims a huge size then fails having touched no more memory than its data covers.
+    std::unique_ptr<std::uint8_t[]> bytes;
     int width = 0, height = 0;
     bool hasAlpha = false;
 };
@@ -87,14 +90,14 @@ struct Rgba {
 std::uint8_t* AllocateRgba(void* context, int width, int height, bool hasAlpha) {
     auto* rgba = static_cast<Rgba*>(context);
     try {
-        rgba->bytes.assign(std::size_t(width) * height * 4, 0);
+        rgba->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * height * 4);
     } catch (...) {
         return nullptr;
     }
     rgba->width = width;
     rgba->height = height;
     rgba->hasAlpha = hasAlpha;
-    return rgba->bytes.data();
+    return rgba->bytes.get();
 }
 
 }  // namespace
