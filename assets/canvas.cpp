@@ -136,6 +136,36 @@ Canvas Resize(const Canvas& source, int width, int height) {
     return out;
 }
 
+void DrawCanvasTurned(Canvas& destination, const Canvas& source, float cx, float cy, float degrees, float scale,
+                      Color tint) {
+    const float radians = degrees * 3.14159265f / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float reach = 0.75f * scale * std::max(source.width, source.height);
+    const float half = 0.5f;
+    for (int y = static_cast<int>(cy - reach); y <= static_cast<int>(cy + reach); ++y)
+        for (int x = static_cast<int>(cx - reach); x <= static_cast<int>(cx + reach); ++x) {
+            if (!destination.Contains(x, y)) continue;
+            // Back from the screen to the source picture: undo the turn, then the scale.
+            const float dx = x + half - cx, dy = y + half - cy;
+            const float sx = (dx * c + dy * s) / scale + source.width * half - half;
+            const float sy = (-dx * s + dy * c) / scale + source.height * half - half;
+            if (sx < -1 || sy < -1 || sx > source.width || sy > source.height) continue;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const float tx = sx - x0, ty = sy - y0;
+            Color sum{0, 0, 0, 0};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const int px = x0 + i, py = y0 + j;
+                    if (!source.Contains(px, py)) continue;
+                    const Color& p = source.At(px, py);
+                    const float w = (i ? tx : 1 - tx) * (j ? ty : 1 - ty) * p.a;
+                    sum = {sum.r + p.r * w, sum.g + p.g * w, sum.b + p.b * w, sum.a + w};
+                }
+            if (sum.a <= 0) continue;
+            BlendPixel(destination, x, y, {sum.r / sum.a * tint.r, sum.g / sum.a * tint.g, sum.b / sum.a * tint.b, tint.a}, sum.a);
+        }
+}
+
 void DrawCanvas(Canvas& destination, const Canvas& source, int x, int y, Color tint) {
     for (int sy = 0; sy < source.height; ++sy)
         for (int sx = 0; sx < source.width; ++sx) {

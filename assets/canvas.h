@@ -91,6 +91,10 @@ void FillVerticalGradient(Canvas& canvas, Color top, Color bottom);
 
 // Bilinear resampling to a new size.
 Canvas Resize(const Canvas& source, int width, int height);
+// Composites source over destination centred on (cx, cy), turned clockwise by degrees and
+// scaled, sampled bilinearly; colours multiplied by tint.
+void DrawCanvasTurned(Canvas& destination, const Canvas& source, float cx, float cy, float degrees, float scale,
+                      Color tint = {1, 1, 1, 1});
 // Composites source over destination with its top-left corner at (x, y), colours multiplied by tint.
 void DrawCanvas(Canvas& destination, const Canvas& source, int x, int y, Color tint = {1, 1, 1, 1});
 

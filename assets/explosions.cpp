@@ -34,40 +34,42 @@ Canvas ExplosionFrame(int frame) {
     constexpr int size = kExplosionSize;
     constexpr float half = size / 2.0f;
     const float k = static_cast<float>(frame);
-    const float radius = 0.2f + 0.72f * (1 - std::exp(-k / 4.5f));    // of the half size
-    const float temperature = std::exp(-k / 7.0f);                     // 1 white-hot, falling
-    const float brightness = frame < 3 ? 1.0f : 0.22f + 0.78f * std::exp(-(k - 3) / 6.0f);
-    const float hollow = Clamp01((k - 4) / 14.0f);                     // the core burns out first
+    const float radius = 0.2f + 0.58f * (1 - std::exp(-k / 4.0f));  // of the half size
+    const float temperature = std::exp(-k / 4.5f);                  // 1 white-hot, falling to smoke
+    const float brightness = frame < 3 ? 1.0f : 0.2f + 0.8f * std::exp(-(k - 3) / 5.0f);
+    const float hollow = Clamp01((k - 5) / 16.0f) * 0.7f;           // the core burns out first
     Canvas canvas(size, size, {0, 0, 0, 1});
+    auto spread = [](float n, float contrast) { return Clamp01((n - 0.5f) * contrast + 0.5f); };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float px = (x + 0.5f - half) / half, py = (y + 0.5f - half) / half;
             const float r = std::sqrt(px * px + py * py);
-            const float q = r / radius;
+            // Billows that swell outwards as the fire grows.
+            const float swirl = FractalNoise(px * 2.5f / radius + 11, py * 2.5f / radius + k * 0.05f, 4, 4242);
+            const float q = r / radius * (0.85f + 0.3f * swirl);
             const float solid = Clamp01(1 - q * q);
-            const float ring = std::exp(-(q - 0.72f) * (q - 0.72f) / 0.08f) * (q < 1.15f);
-            float density = solid * (1 - hollow) + ring * hollow * 0.9f;
-            const float billow = FractalNoise(px * 3.2f + k * 0.11f, py * 3.2f - k * 0.07f, 4, 4242);
-            const float fine = FractalNoise(px * 8.0f - k * 0.2f, py * 8.0f, 2, 777);
-            density *= Clamp01(0.35f + 1.3f * (billow - 0.5f) + 0.65f + 0.3f * (fine - 0.5f));
-            density *= SmoothStep(0.98f, 0.82f, r);  // nothing reaches the picture's edge
-            const float heat = temperature * (0.45f + 0.7f * density) * (frame < 2 ? 1.2f : 1.0f);
-            canvas.At(x, y) = Scaled(FireColor(heat), Clamp01(density * brightness * 1.25f));
+            const float shell = std::exp(-(q - 0.65f) * (q - 0.65f) / 0.12f) * (q < 1.2f);
+            float density = solid * (1 - hollow) + shell * hollow;
+            const float billow = spread(FractalNoise(px * 2.4f / radius - k * 0.09f, py * 2.4f / radius, 3, 777), 2.4f);
+            density *= 0.25f + 0.95f * billow;
+            density *= SmoothStep(0.98f, 0.8f, r);  // nothing reaches the picture's edge
+            const float heat = temperature * (0.35f + 0.8f * density + 0.3f * (1 - q)) * (frame < 2 ? 1.3f : 1.0f);
+            canvas.At(x, y) = Scaled(FireColor(heat), Clamp01(density * brightness * 1.3f));
             canvas.At(x, y).a = 1;
         }
     // The first frames throw sparks outwards.
-    if (frame >= 1 && frame <= 10) {
+    if (frame >= 1 && frame <= 9) {
         Rng rng(99);
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 12; ++i) {
             const float angle = rng.RangeF(0, 6.2831853f);
             const float speed = rng.RangeF(0.55f, 1.0f);
-            const float distance = std::min(0.86f, speed * (0.25f + 0.09f * k)) * half;
-            const float fade = 1 - k / 11.0f;
-            AddGlow(canvas, half + std::cos(angle) * distance, half + std::sin(angle) * distance, 1.1f,
-                    {1.0f, 0.85f, 0.5f, 1}, 0.9f * fade);
+            const float distance = std::min(0.86f, speed * (0.3f + 0.08f * k)) * half;
+            const float fade = 1 - k / 10.0f;
+            AddGlow(canvas, half + std::cos(angle) * distance, half + std::sin(angle) * distance, 0.9f,
+                    {1.0f, 0.85f, 0.5f, 1}, 0.8f * fade);
         }
     }
-    if (frame <= 2) AddGlow(canvas, half, half, half * (0.22f + 0.1f * k), {1, 1, 0.95f, 1}, 0.9f - 0.25f * k);
+    if (frame <= 2) AddGlow(canvas, half, half, half * (0.2f + 0.1f * k), {1, 1, 0.95f, 1}, 0.9f - 0.25f * k);
     return canvas;
 }
 

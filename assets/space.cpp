@@ -106,36 +106,43 @@ void AddStars(Canvas& canvas, const StarfieldStyle& style) {
 }
 
 void DrawPlanet(Canvas& canvas, const PlanetStyle& style) {
-    const float lx = std::cos(style.lightAngle), ly = std::sin(style.lightAngle);
-    const int x0 = static_cast<int>(style.cx - style.radius * 1.15f), x1 = static_cast<int>(style.cx + style.radius * 1.15f) + 1;
-    const int y0 = static_cast<int>(style.cy - style.radius * 1.15f), y1 = static_cast<int>(style.cy + style.radius * 1.15f) + 1;
+    // The sun stands to one side and a little in front, so a broad crescent is lit.
+    float lx = std::cos(style.lightAngle), ly = std::sin(style.lightAngle), lz = 0.2f;
+    const float norm = 1 / std::sqrt(lx * lx + ly * ly + lz * lz);
+    lx *= norm;
+    ly *= norm;
+    lz *= norm;
+    const float reach = 1.2f;
+    const int x0 = static_cast<int>(style.cx - style.radius * reach), x1 = static_cast<int>(style.cx + style.radius * reach) + 1;
+    const int y0 = static_cast<int>(style.cy - style.radius * reach), y1 = static_cast<int>(style.cy + style.radius * reach) + 1;
     for (int y = std::max(0, y0); y < std::min(canvas.height, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(canvas.width, x1); ++x) {
             const float dx = (x + 0.5f - style.cx) / style.radius, dy = (y + 0.5f - style.cy) / style.radius;
-            const float r2 = dx * dx + dy * dy;
-            const float r = std::sqrt(r2);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float facing = r > 0 ? (dx * lx + dy * ly) / r : 0;  // towards the sun, seen from above
             if (r < 1.0f + 1.0f / style.radius) {
-                const float dz = std::sqrt(std::max(0.0f, 1 - r2));
-                // The sun lies a little behind the planet, so the lit side wraps around it.
-                const float light = Clamp01((dx * lx + dy * ly) * 0.9f + dz * 0.35f);
-                const float lon = std::atan2(dx, dz), lat = dy;
-                const float terrain = FractalNoise(lon * 2.2f + 10, lat * 3.0f + 4, 6, style.seed);
-                const float bands = FractalNoise(lat * 9.0f, lon * 0.8f, 3, style.seed + 9);
-                Color surface = terrain > 0.52f ? Mix(style.land, Scaled(style.land, 1.3f), SmoothStep(0.52f, 0.8f, terrain))
-                                                : Mix(style.sea, Scaled(style.sea, 0.7f), bands);
-                const float clouds = SmoothStep(0.55f, 0.8f, FractalNoise(lon * 3.5f, lat * 6.0f, 5, style.seed + 3));
-                surface = Mix(surface, {0.95f, 0.95f, 0.98f, 1}, clouds * 0.75f);
-                const float rim = std::pow(1 - dz, 3.0f);
-                Color c = Scaled(surface, 0.03f + 0.97f * light);
-                c = Mix(c, style.atmosphere, rim * (0.25f + 0.75f * light));
+                const float dz = std::sqrt(std::max(0.0f, 1 - r * r));
+                const float light = SmoothStep(-0.06f, 0.65f, dx * lx + dy * ly + dz * lz);
+                // Longitude and latitude, so the features curve round the globe.
+                const float lon = std::atan2(dx, dz) * 1.3f, lat = std::asin(std::fmax(-1.0f, std::fmin(1.0f, dy))) * 1.3f;
+                const float terrain = FractalNoise(lon * 1.6f + 10, lat * 2.0f + 4, 6, style.seed);
+                const float landShare = SmoothStep(0.5f, 0.56f, terrain);
+                const Color land = Mix(style.land, Scaled(style.land, 1.35f), SmoothStep(0.56f, 0.75f, terrain));
+                const Color sea = Mix(Scaled(style.sea, 0.75f), style.sea, SmoothStep(0.3f, 0.5f, terrain));
+                Color surface = Mix(sea, land, landShare);
+                const float clouds = SmoothStep(0.5f, 0.72f, FractalNoise(lon * 2.4f + 3, lat * 4.5f, 5, style.seed + 3));
+                surface = Mix(surface, {0.92f, 0.93f, 0.96f, 1}, clouds * 0.8f);
+                Color c = Scaled(surface, 0.02f + 0.98f * light);
+                const float rim = std::pow(1 - dz, 2.5f);
+                c = Mix(c, style.atmosphere, rim * light * 0.8f);
                 BlendPixel(canvas, x, y, c, EdgeCoverage((r - 1) * style.radius));
             }
-            // The atmosphere's glow beyond the edge, on the lit side.
-            if (r > 0.98f) {
-                const float outside = (r - 1) * style.radius;
-                const float facing = Clamp01((dx * lx + dy * ly) / std::max(r, 1e-3f) * 0.8f + 0.3f);
-                const float halo = std::exp(-std::max(0.0f, outside) / (style.radius * 0.04f)) * facing;
-                AddPixel(canvas, x, y, style.atmosphere, halo * 0.6f);
+            // The atmosphere's glow beyond the edge, on the sunlit side.
+            if (r > 0.97f) {
+                const float outside = std::max(0.0f, (r - 1) * style.radius);
+                const float lit = SmoothStep(-0.3f, 0.8f, facing);
+                const float halo = std::exp(-outside / (style.radius * 0.035f)) * lit;
+                AddPixel(canvas, x, y, style.atmosphere, halo * 0.7f);
             }
         }
 }

@@ -1,5 +1,7 @@
 // Six splash screens of 800 × 600, each shown for three seconds before the first menu: the
 // title card, the four teams, flying the ship, the battle keys, the ships and the opening call.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,13 @@ Canvas SpaceScene(std::uint32_t seed, Color primary, Color secondary, float brig
     return canvas;
 }
 
-void DrawShipAt(Canvas& canvas, int design, float magnification, float cx, float cy, Color tint) {
-    const ShipPicture ship = RenderShip(design, magnification);
-    DrawCanvas(canvas, ship.canvas, static_cast<int>(cx) - ship.canvas.width / 2, static_cast<int>(cy) - ship.canvas.height / 2, tint);
+void DrawShipAt(Canvas& canvas, int design, float magnification, float cx, float cy, Color tint, float heading = 0) {
+    DrawCanvasTurned(canvas, RenderShip(design, magnification).canvas, cx, cy, heading, 1, tint);
+}
+
+// A heading across the screen, in the largest size up to cell that fits.
+void DrawHeading(Canvas& canvas, const char* text, float y, float cell) {
+    DrawTextCentred(canvas, text, kWidth / 2.0f, y, std::min(cell, 740 / TextWidth(text, 1)), kHeading);
 }
 
 // A key cap with its name; returns its right edge.
@@ -84,7 +90,7 @@ void DrawKeyTable(Canvas& canvas, const std::vector<KeyLine>& lines, float top) 
 
 Canvas TitleCard() {
     Canvas canvas = SpaceScene(11, {0.15f, 0.2f, 0.55f, 1}, {0.5f, 0.12f, 0.4f, 1}, 0.5f);
-    DrawPlanet(canvas, {610, 470, 210, {0.55f, 0.45f, 0.3f, 1}, {0.12f, 0.25f, 0.45f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
+    DrawPlanet(canvas, {650, 530, 210, {0.42f, 0.4f, 0.26f, 1}, {0.1f, 0.22f, 0.42f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
     DrawLogo(canvas, kWidth / 2.0f, 70, 13);
     const float y = 330;
     float x = 400 - (TextWidth("White  Red  Green  Blue", 3.5f)) / 2;
@@ -97,7 +103,7 @@ Canvas TitleCard() {
 
 Canvas TeamsCard() {
     Canvas canvas = SpaceScene(23, {0.1f, 0.3f, 0.45f, 1}, {0.25f, 0.1f, 0.4f, 1}, 0.35f);
-    DrawTextCentred(canvas, "Four teams, one battlefield", 400, 50, 5, kHeading);
+    DrawHeading(canvas, "Four teams, one battlefield", 50, 5);
     const int designs[] = {20, 52, 78, 91};
     for (int team = 0; team < 4; ++team) {
         const float cx = 115 + team * 190.0f;
@@ -110,7 +116,7 @@ Canvas TeamsCard() {
 
 Canvas FlyingCard() {
     Canvas canvas = SpaceScene(37, {0.08f, 0.15f, 0.35f, 1}, {0.1f, 0.3f, 0.35f, 1}, 0.25f);
-    DrawTextCentred(canvas, "Flying your ship", 400, 50, 5, kHeading);
+    DrawHeading(canvas, "Flying your ship", 50, 5);
     DrawKeyTable(canvas,
                  {{{"W", "Up"}, "accelerate"},
                   {{"S", "Down"}, "slow down"},
@@ -125,7 +131,7 @@ Canvas FlyingCard() {
 
 Canvas BattleKeysCard() {
     Canvas canvas = SpaceScene(41, {0.3f, 0.1f, 0.2f, 1}, {0.1f, 0.15f, 0.4f, 1}, 0.25f);
-    DrawTextCentred(canvas, "In battle", 400, 50, 5, kHeading);
+    DrawHeading(canvas, "In battle", 50, 5);
     DrawKeyTable(canvas,
                  {{{"Tab"}, "statistics"},
                   {{"Backspace"}, "turbo mode on"},
@@ -140,14 +146,17 @@ Canvas BattleKeysCard() {
 
 Canvas ShipsCard() {
     Canvas canvas = SpaceScene(53, {0.12f, 0.25f, 0.4f, 1}, {0.35f, 0.25f, 0.1f, 1}, 0.3f);
-    DrawTextCentred(canvas, "From fighters to capital ships", 400, 50, 4.5f, kHeading);
+    DrawHeading(canvas, "From fighters to capital ships", 50, 5);
     const int designs[] = {1, 12, 26, 40, 55, 70, 91};
-    float x = 40;
+    constexpr float gap = 16;
+    float total = -gap;
+    for (int design : designs) total += RenderShip(design).canvas.width + gap;
+    const float magnification = std::min(2.0f, 740 / total);
+    float x = kWidth / 2.0f - total * magnification / 2;
     for (int design : designs) {
-        const ShipPicture ship = RenderShip(design, 1.0f);
-        const float cx = x + ship.canvas.width / 2.0f;
-        DrawCanvas(canvas, ship.canvas, static_cast<int>(x), 300 - ship.canvas.height / 2);
-        x = cx + ship.canvas.width / 2.0f + 18;
+        const Canvas ship = RenderShip(design, magnification).canvas;
+        DrawCanvas(canvas, ship, static_cast<int>(x), 290 - ship.height / 2);
+        x += ship.width + gap * magnification;
     }
     DrawTextCentred(canvas, "Teams that destroy big ships", 400, 450, 3, kBody);
     DrawTextCentred(canvas, "send bigger ships into battle.", 400, 480, 3, kBody);
@@ -164,16 +173,23 @@ void AddExplosion(Canvas& canvas, int frame, float cx, float cy, float scale) {
 Canvas OpeningCard() {
     Canvas canvas = SpaceScene(67, {0.35f, 0.15f, 0.1f, 1}, {0.15f, 0.1f, 0.35f, 1}, 0.35f);
     Rng rng(67);
-    for (int i = 0; i < 26; ++i) {
+    // Two fleets close in: White and Green from the left, Red and Blue from the right.
+    for (int i = 0; i < 28; ++i) {
         const int team = i % 4;
-        const float x = rng.RangeF(40, 760), y = rng.RangeF(170, 430);
-        DrawShipAt(canvas, rng.Int(1, 60), 0.8f, x, y, kTeamColours[team]);
-        if (rng.Chance(0.5)) DrawLine(canvas, x + rng.RangeF(-60, 60), y - 40, x + rng.RangeF(-60, 60), y - 52, 2, kTeamColours[team]);
+        const bool fromLeft = team == 0 || team == 2;
+        const float x = fromLeft ? rng.RangeF(40, 380) : rng.RangeF(420, 760), y = rng.RangeF(170, 430);
+        const float heading = (fromLeft ? 90.0f : 270.0f) + rng.RangeF(-35, 35);
+        DrawShipAt(canvas, rng.Int(1, 70), 0.8f, x, y, kTeamColours[team], heading);
+        if (rng.Chance(0.6)) {  // a bolt ahead of the ship, along its heading
+            const float radians = heading * 3.14159265f / 180, reach = rng.RangeF(40, 120);
+            const float bx = x + std::sin(radians) * reach, by = y - std::cos(radians) * reach;
+            DrawLine(canvas, bx, by, bx + std::sin(radians) * 14, by - std::cos(radians) * 14, 2.2f, kTeamColours[team]);
+        }
     }
-    AddExplosion(canvas, 4, 300, 260, 1.6f);
-    AddExplosion(canvas, 9, 520, 360, 2.2f);
-    AddExplosion(canvas, 2, 640, 230, 0.8f);
-    DrawTextCentred(canvas, "Battle Commenses", 400, 60, 6, kHeading);
+    AddExplosion(canvas, 4, 330, 270, 1.6f);
+    AddExplosion(canvas, 9, 470, 360, 2.4f);
+    AddExplosion(canvas, 2, 420, 220, 0.8f);
+    DrawHeading(canvas, "Battle Commenses", 60, 6);
     DrawTextCentred(canvas, "May the best team win", 400, 500, 4, kBody);
     return canvas;
 }

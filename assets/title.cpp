@@ -18,8 +18,12 @@ Canvas TitlePicture() {
     gas.secondary = {0.45f, 0.12f, 0.45f, 1};
     gas.highlight = {0.75f, 0.8f, 1.0f, 1};
     gas.frequency = 2.2f;
-    gas.coverage = 0.55f;
-    gas.brightness = 0.5f;
+    gas.coverage = 0.6f;
+    gas.brightness = 0.9f;
+    gas.bandAngle = -0.6f;
+    gas.bandOffset = -0.05f;
+    gas.bandWidth = 0.3f;
+    gas.bandStrength = 0.8f;
     gas.seed = 4711;
     Canvas canvas = RenderNebula(gas, kWidth, kHeight);
     StarfieldStyle stars;
@@ -27,15 +31,15 @@ Canvas TitlePicture() {
     stars.heroStars = 2;
     stars.seed = 99;
     AddStars(canvas, stars);
-    DrawPlanet(canvas, {262, 168, 74, {0.55f, 0.45f, 0.3f, 1}, {0.12f, 0.25f, 0.45f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.5f, 5});
-    // A small squadron crossing above the planet.
-    const int designs[] = {72, 18, 22};
-    const int positions[][2] = {{228, 96}, {200, 120}, {258, 118}};
-    for (int i = 0; i < 3; ++i) {
-        const ShipPicture ship = RenderShip(designs[i], i == 0 ? 0.55f : 0.6f);
-        DrawCanvas(canvas, ship.canvas, positions[i][0] - ship.canvas.width / 2, positions[i][1] - ship.canvas.height / 2,
-                   {0.9f, 0.92f, 1.0f, 1});
-    }
+    DrawPlanet(canvas, {268, 172, 78, {0.42f, 0.4f, 0.26f, 1}, {0.1f, 0.22f, 0.42f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
+    // A small squadron climbing away from the planet.
+    struct Flyer {
+        int design;
+        float x, y, magnification;
+    };
+    const Flyer squadron[] = {{72, 206, 104, 0.5f}, {18, 178, 124, 0.6f}, {22, 232, 130, 0.6f}, {9, 196, 146, 0.6f}};
+    for (const Flyer& f : squadron)
+        DrawCanvasTurned(canvas, RenderShip(f.design, f.magnification).canvas, f.x, f.y, -32, 1, {0.9f, 0.92f, 1.0f, 1});
     // Calm the places where the menu writes.
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {

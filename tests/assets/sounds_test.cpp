@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/program.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -65,6 +68,8 @@ struct SoundCase {
     double shortest, longest;  // seconds
 };
 
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.path; }
+
 class SoundFiles : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(SoundFiles, ArePcm16At44100OfTheRightLength) {
@@ -77,6 +82,25 @@ TEST_P(SoundFiles, ArePcm16At44100OfTheRightLength) {
     EXPECT_GE(wave.Seconds(), c.shortest);
     EXPECT_LE(wave.Seconds(), c.longest);
     EXPECT_GT(Rms(wave.samples, 0, wave.samples.size()), 0.02) << "too quiet";
+}
+
+// The platform loads the sound and plays it for as long as the file says.
+TEST_P(SoundFiles, PlayThroughThePlatformForTheirLength) {
+    const SoundCase& c = GetParam();
+    const double seconds = ReadWave(c.path).Seconds();
+    platform::headless::Use({});
+    platform::SetProgramFolder(TAVRENN_BIN_DIR);
+    const int sound = platform::LoadSound(c.path);
+    ASSERT_NE(sound, 0) << platform::LastSoundError();
+    const int channel = platform::PlaySound(sound);
+    constexpr std::int64_t kStepMicros = 10'000;
+    std::int64_t played = 0;
+    while (platform::ChannelPlaying(channel) && played < 200'000'000) {
+        platform::headless::AdvanceMicros(kStepMicros);
+        played += kStepMicros;
+    }
+    platform::headless::Shutdown();
+    EXPECT_NEAR(played / 1e6, seconds, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sfx, SoundFiles,
