@@ -143,57 +143,92 @@ void DesignFrigate(Rng& rng, float k, HullDesign& hull) {
     AddEngine(hull, w * 0.55f, 0.72f, 0.92f, w * 0.28f);
 }
 
-void DesignCapital(Rng& rng, float k, HullDesign& hull) {
-    const int kind = rng.Int(0, 2);
-    float W = 0;      // widest half width
-    float inner = 0;  // half width of the spine that carries the superstructure
-    if (kind == 0) {  // wedge
-        W = rng.RangeF(0.34f, 0.46f);
-        inner = W * 0.45f;
-        hull.parts.push_back(Polygon({{0, -1}, {W * 0.25f, -0.7f}, {W, 0.55f}, {W * 0.93f, 0.88f}, {0, 0.88f}}, 0.84f));
-        hull.parts.push_back(Polygon({{0, -0.62f}, {W * 0.52f, 0.3f}, {W * 0.5f, 0.74f}, {0, 0.74f}}, 0.93f));
-    } else if (kind == 1) {  // long block with a tapered prow
-        W = rng.RangeF(0.24f, 0.31f);
-        inner = W * 0.6f;
-        hull.parts.push_back(Polygon({{0, -1}, {W * 0.55f, -0.86f}, {W, -0.45f}, {W, 0.78f}, {W * 0.8f, 0.93f}, {0, 0.93f}}, 0.84f));
-        hull.parts.push_back(Polygon({{0, -0.75f}, {W * 0.6f, -0.45f}, {W * 0.6f, 0.7f}, {0, 0.75f}}, 0.93f));
-        const float bayX = W - 0.05f;
-        hull.parts.push_back(Polygon({{bayX - 0.06f, -0.3f}, {bayX, -0.3f}, {bayX, 0.35f}, {bayX - 0.06f, 0.35f}}, 0.3f, Surface::Hangar));
-    } else {  // twin hulls joined amidships
-        const float c = rng.RangeF(0.2f, 0.26f);
-        const float hw = rng.RangeF(0.07f, 0.1f);
-        W = c + hw;
-        inner = c * 0.55f;
-        hull.parts.push_back(Polygon({{c - hw, -0.88f}, {c, -1}, {c + hw, -0.85f}, {c + hw, 0.8f}, {c, 0.92f}, {c - hw, 0.8f}}, 0.84f));
-        hull.parts.push_back(Polygon({{0, -0.35f}, {c, -0.3f}, {c, 0.85f}, {0, 0.85f}}, 0.88f));
-        hull.parts.push_back(Polygon({{0, -0.15f}, {inner, -0.05f}, {inner, 0.72f}, {0, 0.78f}}, 0.95f));
-        hull.parts.push_back(Polygon({{c - hw * 0.45f, -0.7f}, {c + hw * 0.45f, -0.7f}, {c + hw * 0.45f, 0.5f}, {c - hw * 0.45f, 0.5f}}, 0.9f, Surface::Windows));
+// The shape of a capital ship's main hull; returns its widest half width and sets the half
+// width of the spine that carries the superstructure.
+enum class CapitalHull { Wedge, Block, Twin, Carrier, Hammerhead };
+
+float AddCapitalHull(Rng& rng, CapitalHull kind, HullDesign& hull, float& inner) {
+    switch (kind) {
+        case CapitalHull::Wedge: {
+            const float W = rng.RangeF(0.34f, 0.46f);
+            inner = W * 0.45f;
+            hull.parts.push_back(Polygon({{0, -1}, {W * 0.25f, -0.7f}, {W, 0.55f}, {W * 0.93f, 0.88f}, {0, 0.88f}}, 0.84f));
+            hull.parts.push_back(Polygon({{0, -0.62f}, {W * 0.52f, 0.3f}, {W * 0.5f, 0.74f}, {0, 0.74f}}, 0.93f));
+            return W;
+        }
+        case CapitalHull::Block: {
+            const float W = rng.RangeF(0.24f, 0.31f);
+            inner = W * 0.6f;
+            hull.parts.push_back(Polygon({{0, -1}, {W * 0.55f, -0.86f}, {W, -0.45f}, {W, 0.78f}, {W * 0.8f, 0.93f}, {0, 0.93f}}, 0.84f));
+            hull.parts.push_back(Polygon({{0, -0.75f}, {W * 0.6f, -0.45f}, {W * 0.6f, 0.7f}, {0, 0.75f}}, 0.93f));
+            const float bayX = W - 0.05f;
+            hull.parts.push_back(Polygon({{bayX - 0.06f, -0.3f}, {bayX, -0.3f}, {bayX, 0.35f}, {bayX - 0.06f, 0.35f}}, 0.3f, Surface::Hangar));
+            return W;
+        }
+        case CapitalHull::Twin: {  // two hulls joined amidships
+            const float c = rng.RangeF(0.2f, 0.26f);
+            const float hw = rng.RangeF(0.07f, 0.1f);
+            inner = c * 0.55f;
+            hull.parts.push_back(Polygon({{c - hw, -0.88f}, {c, -1}, {c + hw, -0.85f}, {c + hw, 0.8f}, {c, 0.92f}, {c - hw, 0.8f}}, 0.84f));
+            hull.parts.push_back(Polygon({{0, -0.35f}, {c, -0.3f}, {c, 0.85f}, {0, 0.85f}}, 0.88f));
+            hull.parts.push_back(Polygon({{0, -0.15f}, {inner, -0.05f}, {inner, 0.72f}, {0, 0.78f}}, 0.95f));
+            hull.parts.push_back(Polygon({{c - hw * 0.45f, -0.7f}, {c + hw * 0.45f, -0.7f}, {c + hw * 0.45f, 0.5f}, {c - hw * 0.45f, 0.5f}}, 0.9f, Surface::Windows));
+            return c + hw;
+        }
+        case CapitalHull::Carrier: {  // a flat deck with a dark landing strip down its middle
+            const float W = rng.RangeF(0.26f, 0.32f);
+            inner = W * 0.55f;
+            hull.parts.push_back(Polygon({{0, -0.94f}, {W * 0.7f, -1}, {W, -0.72f}, {W, 0.84f}, {W * 0.85f, 0.95f}, {0, 0.95f}}, 0.84f));
+            hull.parts.push_back(Polygon({{W * 0.8f, -0.6f}, {W * 0.94f, -0.6f}, {W * 0.94f, 0.7f}, {W * 0.8f, 0.7f}}, 0.92f, Surface::Windows));
+            hull.parts.push_back(Polygon({{0, -0.9f}, {W * 0.24f, -0.9f}, {W * 0.24f, 0.3f}, {0, 0.3f}}, 0.3f, Surface::Hangar));
+            return W;
+        }
+        case CapitalHull::Hammerhead: {  // a spine with a broad bow and engine pods astern
+            const float spine = rng.RangeF(0.11f, 0.15f);
+            const float bow = rng.RangeF(0.38f, 0.48f);
+            inner = spine;
+            hull.parts.push_back(Polygon({{0, -0.8f}, {spine, -0.7f}, {spine * 1.2f, 0.82f}, {spine * 0.9f, 0.93f}, {0, 0.93f}}, 0.86f));
+            hull.parts.push_back(Polygon({{0, -1}, {bow * 0.85f, -0.96f}, {bow, -0.8f}, {bow * 0.9f, -0.68f}, {spine, -0.55f}, {0, -0.55f}}, 0.82f));
+            hull.parts.push_back(Polygon({{bow * 0.55f, -0.92f}, {bow * 0.85f, -0.88f}, {bow * 0.85f, -0.8f}, {bow * 0.55f, -0.78f}}, 0.3f, Surface::Hangar));
+            const float podX = rng.RangeF(0.26f, 0.34f);
+            hull.parts.push_back(Polygon({{spine, 0.25f}, {podX, 0.3f}, {podX, 0.45f}, {spine, 0.5f}}, 0.76f));
+            AddEngine(hull, podX, 0.05f, 0.82f, 0.065f);
+            return bow;
+        }
     }
-    if (kind != 2 && rng.Chance(0.4)) {  // forked prow
+    return 0;
+}
+
+void DesignCapital(Rng& rng, float k, HullDesign& hull) {
+    const auto kind = static_cast<CapitalHull>(rng.Int(0, 4));
+    float inner = 0;
+    const float W = AddCapitalHull(rng, kind, hull, inner);
+    const bool sharpProw = kind == CapitalHull::Wedge || kind == CapitalHull::Block;
+    if (sharpProw && rng.Chance(0.4)) {  // forked prow
         hull.parts.push_back(Cut(Polygon({{0, -1.1f}, {W * 0.12f, -1.1f}, {0, -0.72f}}, 0)));
     }
-    if (kind != 2) {
+    if (sharpProw) {
         hull.parts.push_back(Polygon({{inner * 0.6f, -0.35f}, {inner * 0.95f, -0.35f}, {inner * 0.95f, 0.35f}, {inner * 0.6f, 0.35f}}, 0.9f, Surface::Windows));
     }
-    if (rng.Chance(0.5)) {  // sponsons along the flanks
+    if (kind != CapitalHull::Hammerhead && rng.Chance(0.5)) {  // sponsons along the flanks
         const float sy = rng.RangeF(-0.1f, 0.25f);
         const float sx = W + rng.RangeF(0.06f, 0.14f);
         hull.parts.push_back(Polygon({{W - 0.08f, sy}, {sx, sy + 0.08f}, {sx, sy + 0.4f}, {W - 0.08f, sy + 0.5f}}, 0.78f));
     }
     const int turretPairs = rng.Int(1, 2 + static_cast<int>(k * 3));
     const float turretRadius = rng.RangeF(0.04f, 0.055f);
-    for (int i = 0; i < turretPairs; ++i) {
-        const float y = -0.35f + i * 0.22f;
-        AddTurret(hull, inner * 0.55f + 0.05f, y, turretRadius);
-    }
+    const float turretX = kind == CapitalHull::Carrier ? W * 0.62f : inner * 0.55f + 0.05f;
+    for (int i = 0; i < turretPairs; ++i) AddTurret(hull, turretX, -0.35f + i * 0.22f, turretRadius);
     hull.parts.push_back(Polygon({{0, 0.3f}, {inner * 0.7f, 0.36f}, {inner * 0.7f, 0.72f}, {0, 0.76f}}, 1.0f));
     hull.parts.push_back(Ellipse({0, 0.38f}, inner * 0.45f, 0.04f, 1, Surface::Glass));
+    if (kind == CapitalHull::Hammerhead) return;  // its pods carry the engines
     const int engines = rng.Int(2, 3);
     const float engineRadius = W * rng.RangeF(0.14f, 0.2f);
-    const float bottom = kind == 2 ? 0.9f : 0.95f;
+    const bool twin = kind == CapitalHull::Twin;
+    const float bottom = twin ? 0.9f : 0.95f;
     for (int i = 0; i < engines; ++i) {
-        const float x = kind == 2 ? (W - 0.11f) * (0.5f + 0.5f * static_cast<float>(i) / engines)
-                                  : W * 0.75f * (static_cast<float>(i) + 0.5f) / engines;
+        const float x = twin ? (W - 0.11f) * (0.5f + 0.5f * static_cast<float>(i) / engines)
+                             : W * 0.75f * (static_cast<float>(i) + 0.5f) / engines;
         AddEngine(hull, x, bottom - 0.2f, bottom, engineRadius);
     }
 }

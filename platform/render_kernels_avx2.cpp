@@ -56,7 +56,7 @@ struct Avx2 {
 
 #include "platform/render_kernels_vector.inc"
 
-const KernelSet kAvx2 = Kernels<Avx2>::Make("avx2");
+constexpr KernelSet kAvx2 = Kernels<Avx2>::Make("avx2");
 
 }  // namespace
 

@@ -52,7 +52,7 @@ struct Sse2 {
 
 #include "platform/render_kernels_vector.inc"
 
-const KernelSet kSse2 = Kernels<Sse2>::Make("sse2");
+constexpr KernelSet kSse2 = Kernels<Sse2>::Make("sse2");
 
 }  // namespace
 
