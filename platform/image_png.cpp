@@ -58,6 +58,12 @@ const char* ReadPng(PngReader* reader) {
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
+    // Inflating makes at most 1032 bytes of a byte, so data too short for the rows the header
+    // claims is refused before the pixels are allocated.
+    constexpr std::uint64_t kLargestInflation = 1032;
+    std::uint64_t leastImageBytes =
+        std::uint64_t(width) * height * png_get_channels(png, info) * png_get_bit_depth(png, info) / 8;
+    if ((reader->size - reader->offset) * kLargestInflation < leastImageBytes) png_error(png, "truncated file");
     bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
 
     // Everything becomes 8-bit RGBA.
