@@ -4,7 +4,8 @@
     fuzz/make_corpus.py [corpus folder]     (default: fuzz/corpus beside this file)
 
 PNG, TGA and WAV files are written here byte by byte; JPEG files are made with ImageMagick's
-convert (metadata stripped). The files are committed, so this only needs running to change them.
+convert (metadata stripped). The script seeds (corpus/script/*.lua) are written by hand. The
+files are committed, so this only needs running to change them.
 """
 import os
 import struct
