@@ -53,6 +53,10 @@ const char* ReadPng(PngReader* reader) {
     }
     png_set_read_fn(png, reader, ReadFromMemory);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Only the critical chunks and transparency change the pixels. libpng allocates a chunk's
+    // whole declared length before reading it, so every other chunk is skipped unread: a few
+    // corrupt bytes could otherwise claim gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info);
