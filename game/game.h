@@ -13,6 +13,8 @@ double Bearing(double px, double py, double qx, double qy);
 void RunGame();
 void LoadShipImages();
 void ClearBattle();
+// Arena bounds, view window and screen centre from the open display's size.
+void DeriveViewValues();
 // Loads an asset or ends the program with a message that names the file.
 int LoadImageOrFail(const std::string& path, int flags);
 int LoadSoundOrFail(const std::string& path);

@@ -26,6 +26,11 @@ public:
 
 // The backend in use: SDL2 unless headless::Use selected the headless one.
 Backend& CurrentBackend();
+Backend& SdlBackend();
+Backend& HeadlessBackend();
+
+// Closes the display if it is open (program end, headless::Shutdown).
+void CloseDisplay();
 
 // Key state and typed characters, written by backends' PumpEvents.
 void PostKeyDown(int virtualKey);
@@ -33,8 +38,12 @@ void PostKeyUp(int virtualKey);
 void PostTypedChar(int character);
 void PostCloseRequest();
 void PostSuspended(bool suspended);
+// Forgets held keys, typed characters and the suspended and terminate states.
+void ResetInputState();
 
 // The Windows virtual-key code for an SDL scancode (0 when none).
 int VirtualKeyFromScancode(int sdlScancode);
+// The character a key types without modifiers (0 when none), for scripted key presses.
+int CharacterFromVirtualKey(int virtualKey);
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 namespace platform::headless {
 
+// KeyDown also types what the key types on a keyboard without modifiers (Enter 13, Escape 27,
+// Backspace 8, Tab 9, Space, letters in lower case, digits, ...); Char types one character alone.
 enum class EventKind { KeyDown, KeyUp, Char, Close, Suspend, Resume };
 
 struct InputEvent {

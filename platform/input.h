@@ -17,7 +17,8 @@ bool KeyDown(int virtualKey);
 // The next typed character, 0 when none is waiting.
 int NextTypedChar();
 
-// Clears the key state, then waits for the next key press; returns its virtual-key code.
+// Clears the key state, then waits for the next key press; returns its virtual-key code
+// (0 when a close request ends the wait; the request stays for TerminateRequested).
 int WaitKeyPress();
 
 // Forgets every held key and typed character.

@@ -1,0 +1,81 @@
+// The battle loop: set-up, then one frame per pass until the closing prompt is confirmed.
+#include "game/battle.h"
+
+#include "game/game.h"
+#include "game/records.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/program.h"
+
+void RunControlPass(BattleLocals& battle)
+{
+    if (playerAlive == 0) {
+        battle.followFirstAI = 1;
+    } else {
+        playerAlive = 0;
+    }
+    shipList.ForEach([&](TShip& ship) {
+        if (ship.controller == 0) {
+            playerAlive = 1;
+            ControlPlayerShip(ship);
+            UpdateCamera(ship);
+        } else if (ship.controller == 1) {
+            ControlAIShip(ship, shipList);
+            if (battle.followFirstAI != 0) {
+                UpdateCamera(ship);
+                battle.followFirstAI = 0;
+            }
+        }
+    });
+}
+
+void RunBattleFrame(BattleLocals& battle)
+{
+    // The stages run in this order every frame; each relies on the drawing state the
+    // previous ones leave. A change of battleState never cuts the frame short.
+    ApplyEscapeKey();           // 1
+    UpdateTurboAndFrameTime();  // 2
+    RunControlPass(battle);     // 3, 4: steering, camera and backdrop
+
+    platform::SetScale(1, 1);   // 5
+    UpdateLasers();
+
+    shipList.ForEach([](TShip& ship) { UpdateShip(ship); });  // 6
+    HandOverPlayerShip();                                     // 7
+
+    platform::SetColor(255, 255, 255);  // 8
+    UpdateExplosions();
+
+    if (battleState != 0 || platform::KeyDown(platform::vk::Tab) || playerAlive == 0) {
+        DrawBattleStatistics();  // 9: may confirm the closing prompt
+    }
+    UpdateReinforcements();               // 10
+    DrawHeadsUpDisplay(battle.hudImage);  // 11
+    ApplyTurboKeys();                     // 12
+
+    if (messageTimer > 0) {  // 13
+        UpdateMessagePanel();
+    } else {
+        UpdateTeamRanking();
+    }
+
+    DrawFrameRate();   // 14
+    HandlePauseKey();  // 15
+
+    platform::PresentFrame(platform::PresentSync::Immediate);  // 16
+    platform::ClearFrame();
+    RestartMusic();                                             // 17
+    if (platform::TerminateRequested()) platform::EndProgram(0);  // 18
+
+    ReclaimShips();
+}
+
+void RunBattle()
+{
+    BattleLocals battle;
+    SetUpBattle(battle);
+    do {
+        RunBattleFrame(battle);
+    } while (battleState != 2);
+}

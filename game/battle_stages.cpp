@@ -1,0 +1,87 @@
+// The battle frame's own stages: keys, turbo mode, hand-over, frame rate, pause and music.
+#include <string>
+
+#include "game/battle.h"
+#include "game/game.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+
+namespace {
+
+constexpr float kTurboFrameTime = 32.9f;  // just under the 33 ms that holds reinforcements back
+
+}  // namespace
+
+void ApplyEscapeKey()
+{
+    if (platform::KeyDown(platform::vk::Escape)) {
+        turboMode = 1;
+        battleState = 1;
+    }
+}
+
+void UpdateTurboAndFrameTime()
+{
+    if (turboMode == 0) {
+        UpdateFrameTime();
+        return;
+    }
+    shipList.ForEach([](TShip& ship) {
+        if (ship.controller == 0) ship.controller = 1;
+    });
+    UpdateFrameTime();
+    // Only the step is raised; the samples keep the measured durations.
+    if (frameTime < kTurboFrameTime) frameTime = kTurboFrameTime;
+}
+
+void HandOverPlayerShip()
+{
+    if (playerAlive == 0 && nextPlayerShip) nextPlayerShip->controller = 0;
+}
+
+void ApplyTurboKeys()
+{
+    if (turboMode == 0) {
+        if (platform::KeyDown(platform::vk::Backspace) || battleState == 1) turboMode = 1;
+    } else if (platform::KeyDown(platform::vk::Enter) || platform::KeyDown(platform::vk::Space)) {
+        turboMode = 0;
+    }
+}
+
+std::string FrameRateText(float frameMs)
+{
+    return "Fps:" + std::to_string(static_cast<int>(1000.0 / double(frameMs)));
+}
+
+void DrawFrameRate()
+{
+    platform::SetAlpha(0.4f);
+    const float x = static_cast<float>(double(platform::DisplayWidth()) * double(0.9f));
+    platform::DrawText(FrameRateText(frameTime), x, 20);
+    platform::SetAlpha(1);
+}
+
+void HandlePauseKey()
+{
+    if (!platform::KeyDown(platform::vk::P)) return;
+    platform::SetAlpha(1);
+    const char* const text = "PAUSED";
+    const int x = platform::DisplayWidth() / 2 - platform::TextWidth(text) / 2;
+    const int y = platform::DisplayHeight() / 2 - platform::TextHeight(text) / 2;
+    platform::DrawText(text, static_cast<float>(x), static_cast<float>(y));
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    while (platform::KeyDown(platform::vk::P)) {
+    }
+    platform::WaitKeyPress();
+    ResetFrameTime();  // keeps the paused time out of the frame time
+}
+
+void RestartMusic()
+{
+    if (musicOn != 0 && !platform::ChannelPlaying(musicChannel)) {
+        musicChannel = platform::PlaySound(musicSound);
+        platform::SetChannelVolume(musicChannel, 1.0f);
+    }
+}

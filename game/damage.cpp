@@ -1,0 +1,163 @@
+// Damage smoke, laser hits and the destruction of a ship with its statistics and milestones.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "game/game.h"
+#include "game/records.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+
+namespace {
+
+constexpr float kSmokeScaleStep = 0.02f;
+constexpr int kSmokeIntervalMs = 5000;
+constexpr double kMaxEvasionPerHit = 1750;
+constexpr float kHitScaleLow = 0.15f, kHitScaleHigh = 0.3f;
+constexpr float kHitSpreadFactor = 0.25f;
+constexpr float kStrengthBase = 10.0f;
+constexpr float kBurstScaleLow = 0.05f, kBurstScaleHigh = 0.1f;
+constexpr float kBangRateHitPoints = 15.0f;
+
+constexpr std::array<int, 16> kMilestones = {10,    25,    50,     100,    250,    500,
+                                             1000,  2500,  5000,   10000,  25000,  50000,
+                                             100000, 250000, 500000, 1000000};
+
+void PostForTeam(int team, const std::string& before, int milestone, const std::string& after,
+                 bool milestoneOnFirstLine)
+{
+    SetTeamName(team);
+    const std::string number = std::to_string(milestone);
+    if (milestoneOnFirstLine) {
+        ShowMessage(teamNameText + before + number + after, "");
+    } else {
+        ShowMessage(teamNameText + before, number + after);
+    }
+}
+
+// Counters that grow by one: each milestone is met exactly once.
+void AnnounceKills(int team)
+{
+    for (int m : kMilestones) {
+        if (teamKills[team] == m) PostForTeam(team, " team achieves ", m, " kills.", true);
+    }
+}
+
+void AnnounceDeaths(int team)
+{
+    for (int m : kMilestones) {
+        if (teamDeaths[team] == m) PostForTeam(team, " has suffered", m, " casualties.", false);
+    }
+}
+
+// Tonnage grows in jumps: the mark remembers the highest milestone passed so far.
+void AnnounceTonnage(int team, int tons, int& mark, const char* firstLine, const char* secondLine)
+{
+    for (int m : kMilestones) {
+        if (m > mark && tons >= m) {
+            mark = m;
+            PostForTeam(team, firstLine, m, secondLine, false);
+        }
+    }
+}
+
+int AddTonnage(int tons, float radius) { return static_cast<int>(tons + double(radius)); }
+
+void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
+{
+    const int killerTeam = firer.team;
+    const int victimTeam = victim.team;
+    const bool playerKill = firer.controller == 0;
+    const bool playerDeath = victim.controller == 0;
+
+    teamStrength[killerTeam] = static_cast<float>(
+        teamStrength[killerTeam] + (double(victim.radius) - double(kStrengthBase)));
+
+    if (playerKill) ++playerKills;
+    ++teamKills[killerTeam];
+    AnnounceKills(killerTeam);
+
+    if (playerDeath) ++playerDeaths;
+    ++teamDeaths[victimTeam];
+    AnnounceDeaths(victimTeam);
+
+    if (playerKill) playerTonsKilled = AddTonnage(playerTonsKilled, victim.radius);
+    teamTonsKilled[killerTeam] = AddTonnage(teamTonsKilled[killerTeam], victim.radius);
+    AnnounceTonnage(killerTeam, teamTonsKilled[killerTeam], teamTonsKilledMark[killerTeam],
+                    " has destroyed over", " tonnes of enemy ships.");
+
+    if (playerDeath) playerTonsLost = AddTonnage(playerTonsLost, victim.radius);
+    teamTonsLost[victimTeam] = AddTonnage(teamTonsLost[victimTeam], victim.radius);
+    AnnounceTonnage(victimTeam, teamTonsLost[victimTeam], teamTonsLostMark[victimTeam],
+                    " has lost over", " tonnes of shipping.");
+
+    const int burst = static_cast<int>(victim.radius / double(2.0f));
+    for (int i = 0; i < burst; ++i) {
+        const double scale = platform::RandomReal(double(victim.radius) * double(kBurstScaleLow),
+                                                  double(victim.radius) * double(kBurstScaleHigh));
+        SpawnExplosion(hitX, hitY, static_cast<float>(scale), victim.radius);
+    }
+
+    RemoveShip(&victim);
+
+    const int channel =
+        PlayLoudSoundAt(static_cast<int>(hitX), static_cast<int>(hitY), bangSound);
+    if (channel != 0) {
+        // Ships with more hit points sound deeper.
+        platform::SetChannelRate(
+            channel, static_cast<float>(double(kBangRateHitPoints) / victim.maxHitPoints));
+    }
+}
+
+}  // namespace
+
+void UpdateDamageSmoke(TShip& ship)
+{
+    if (ship.hitPoints >= ship.maxHitPoints || ship.hitPoints <= 0) return;
+    ship.smokeTimer = static_cast<int>(ship.smokeTimer - double(frameTime));
+    if (ship.smokeTimer >= 0) return;
+
+    // Bigger puffs, more often, as the hit points fall.
+    const float scale =
+        static_cast<float>((ship.maxHitPoints / ship.hitPoints) * double(kSmokeScaleStep));
+    SpawnExplosion(ship.x, ship.y, scale, 0.0f);
+    ship.smokeTimer = static_cast<int>(std::int64_t{ship.hitPoints} * kSmokeIntervalMs /
+                                       ship.maxHitPoints);
+}
+
+void UpdateLaserHits(TShip& ship)
+{
+    const double radius = ship.radius;
+    bool destroyed = false;
+    laserList.ForEach([&](TLaser& laser) {
+        if (destroyed) return;
+        // Both tests only skip, so the cheap one goes first. The box test has a margin, so
+        // that the exact test decides every near case.
+        const double dx = double(laser.x) - ship.x;
+        const double dy = double(laser.y) - ship.y;
+        if (std::fabs(dx) > radius + 1 || std::fabs(dy) > radius + 1) return;
+        if (std::sqrt(dx * dx + dy * dy) > radius) return;
+        const TShip& firer = *laser.owner;
+        if (firer.team == ship.team) return;  // lasers pass through their own team
+
+        const float hitX = laser.x;
+        const float hitY = laser.y;
+        ship.evadeTimer =
+            static_cast<float>(ship.evadeTimer + platform::RandomReal(0.0, kMaxEvasionPerHit));
+        ship.retargetTimer = 0;
+        const double scale = platform::RandomReal(double(kHitScaleLow), double(kHitScaleHigh));
+        SpawnExplosion(hitX, hitY, static_cast<float>(scale),
+                       static_cast<float>(radius * double(kHitSpreadFactor)));
+        RemoveLaser(&laser);
+        ship.hitPoints -= 1;
+
+        if (ship.hitPoints >= 1) {
+            const int sound = impactSounds[platform::RandomInt(0, 4)];
+            PlaySoundAt(static_cast<int>(hitX), static_cast<int>(hitY), sound);
+            return;
+        }
+        DestroyShip(ship, firer, hitX, hitY);
+        destroyed = true;
+    });
+}

@@ -1,0 +1,90 @@
+#include "game/records.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::int64_t nextRecordId = 1;
+
+// Ships removed from shipList that may still be referred to.
+std::vector<TShip*> detachedShips;
+
+void MarkReachable(TShip* ship)
+{
+    // Follow target chains through removed ships; stop at anything already marked.
+    while (ship && !ship->marked) {
+        ship->marked = true;
+        ship = ship->target;
+    }
+}
+
+}  // namespace
+
+TShip* NewShip()
+{
+    auto* ship = new TShip;
+    ship->id = nextRecordId++;
+    return ship;
+}
+
+TLaser* NewLaser()
+{
+    auto* laser = new TLaser;
+    laser->id = nextRecordId++;
+    return laser;
+}
+
+TExplosion* NewExplosion()
+{
+    auto* particle = new TExplosion;
+    particle->id = nextRecordId++;
+    return particle;
+}
+
+void AppendShip(TShip* ship)
+{
+    ship->inList = true;
+    shipList.Append(ship);
+}
+
+void RemoveShip(TShip* ship)
+{
+    if (!ship || !ship->inList) return;
+    shipList.Remove(ship);
+    ship->inList = false;
+    detachedShips.push_back(ship);
+}
+
+void RemoveLaser(TLaser* laser)
+{
+    if (!laser || !laserList.Contains(laser)) return;
+    laserList.Remove(laser);
+    delete laser;
+}
+
+void RemoveExplosion(TExplosion* particle)
+{
+    if (!particle || !explosionList.Contains(particle)) return;
+    explosionList.Remove(particle);
+    delete particle;
+}
+
+void ReclaimShips()
+{
+    if (detachedShips.empty()) return;
+    for (TShip* ship : detachedShips) ship->marked = false;
+    shipList.ForEach([](TShip& ship) { ship.marked = false; });
+
+    shipList.ForEach([](TShip& ship) { MarkReachable(ship.target); });
+    laserList.ForEach([](TLaser& laser) { MarkReachable(laser.owner); });
+    MarkReachable(nextPlayerShip);
+
+    std::erase_if(detachedShips, [](TShip* ship) {
+        if (ship->marked) return false;
+        delete ship;
+        return true;
+    });
+}
+
+std::size_t DetachedShipCount() { return detachedShips.size(); }

@@ -1,0 +1,92 @@
+// Start-up, asset loading and the outer menu-and-battle loop.
+#include <string>
+
+#include "game/game.h"
+#include "game/records.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "script/script_engine.h"
+
+namespace {
+
+void LoadExplosionFrames()
+{
+    for (int n = 1; n <= 25; ++n) {
+        explosionFrames[n - 1] = LoadImageOrFail("Explosion/dth" + std::to_string(n) + ".tga",
+                                                 platform::kImageDefault);
+    }
+}
+
+void LoadSounds()
+{
+    laserSound = LoadSoundOrFail("Sfx\\laser.wav");
+    for (int n = 1; n <= 5; ++n) {
+        impactSounds[n - 1] = LoadSoundOrFail("Sfx\\impact" + std::to_string(n) + ".wav");
+    }
+    bangSound = LoadSoundOrFail("Sfx\\bang1.wav");
+    musicSound = LoadSoundOrFail("Sfx\\brovel.wav");
+}
+
+void ResetTeamsForBattle()
+{
+    for (int t = 1; t <= 4; ++t) {
+        teamStrength[t] = static_cast<float>(squadronSize);
+        teamReserve[t] = reinforcements;
+        teamAlive[t] = 0;
+        teamKills[t] = 0;
+        teamDeaths[t] = 0;
+        teamTonsKilled[t] = 0;
+        teamTonsKilledMark[t] = 0;
+        teamTonsLost[t] = 0;
+        teamTonsLostMark[t] = 0;
+    }
+}
+
+}  // namespace
+
+void ClearBattle()
+{
+    shipList.ForEach([](TShip& ship) { RemoveShip(&ship); });
+    laserList.ForEach([](TLaser& laser) { RemoveLaser(&laser); });
+    explosionList.ForEach([](TExplosion& particle) { RemoveExplosion(&particle); });
+    ReclaimShips();
+
+    battleState = 0;
+    turboMode = 0;
+    playerKills = 0;
+    playerDeaths = 0;
+    playerTonsKilled = 0;
+    playerTonsLost = 0;
+}
+
+void RunGame()
+{
+    ScriptModuleStart();
+    platform::SetAppTitle("Tavrenn 5 Orlemar");
+    platform::OpenDisplay(800, 600, 16, 60);
+    platform::DrawText("Loading", 0, 0);
+    platform::PresentFrame(platform::PresentSync::Refresh);
+    platform::HidePointer();
+    platform::SetAutoMidHandle(true);
+
+    LoadShipImages();
+    laserImage = LoadImageOrFail("Weapons\\whiteLaser.png", platform::kImageDefault);
+    LoadExplosionFrames();
+    dialogueImage = LoadImageOrFail("UI\\dialogue.png", platform::kImageDefault);
+    BuildTrigTables();
+    LoadSounds();
+    DeriveViewValues();
+
+    ShowSplashScreens();
+
+    for (;;) {
+        RunTitleMenu();
+        ResetTeamsForBattle();
+        for (int t = 1; t <= 4; ++t) SpawnSquadron(squadronSize, t);
+        RunBattle();
+        ClearBattle();
+        if (platform::KeyDown(platform::vk::Escape)) return;
+    }
+}

@@ -1,0 +1,74 @@
+// The statistics table and the closing prompt by which the player leaves the battle.
+#include "game/game.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+
+namespace {
+
+struct Colour {
+    int red, green, blue;
+};
+
+constexpr int kLabelX = 100;
+constexpr int kFirstColumnX = 200;
+constexpr int kColumnStep = 100;
+constexpr int kHeaderY = 180;
+constexpr int kRowStep = 20;
+constexpr Colour kHeaderColour{128, 128, 128};
+constexpr Colour kPlayerColour{255, 255, 128};
+constexpr Colour kTeamColours[5] = {{0, 0, 0}, {255, 255, 255}, {255, 128, 128}, {128, 255, 128}, {128, 128, 255}};
+constexpr const char* kTeamLabels[5] = {"", "White", "Red", "Green", "Blue"};
+constexpr const char* kPrompt = "PRESS ENTER KEY";
+
+void DrawRow(const char* label, int y, Colour colour, const int (&values)[5])
+{
+    DrawShadowedText(label, kLabelX, y, colour.red, colour.green, colour.blue);
+    for (int column = 0; column < 5; ++column) {
+        DrawShadowedText(std::to_string(values[column]), kFirstColumnX + column * kColumnStep, y,
+                         colour.red, colour.green, colour.blue);
+    }
+}
+
+bool ClosingPromptDue()
+{
+    if (playerAlive == 0 && turboMode == 1 && battleState == 0) return false;
+    return battleState == 1 || playerAlive == 0;
+}
+
+}  // namespace
+
+void DrawShadowedText(const std::string& text, int x, int y, int red, int green, int blue)
+{
+    platform::SetColor(0, 0, 0);
+    platform::DrawText(text, static_cast<float>(x + 1), static_cast<float>(y + 1));
+    platform::SetColor(red, green, blue);
+    platform::DrawText(text, static_cast<float>(x), static_cast<float>(y));
+}
+
+void DrawBattleStatistics()
+{
+    platform::SetRotation(0);
+    platform::SetScale(1.0f, 1.0f);
+    platform::SetBlend(platform::kBlendMask);
+
+    static const char* const kHeaders[5] = {"Alive", "Kills", "Deaths", "Tons Killed", "Tons Lost"};
+    for (int column = 0; column < 5; ++column) {
+        DrawShadowedText(kHeaders[column], kFirstColumnX + column * kColumnStep, kHeaderY,
+                         kHeaderColour.red, kHeaderColour.green, kHeaderColour.blue);
+    }
+    DrawRow("Player", kHeaderY + kRowStep, kPlayerColour,
+            {playerAlive, playerKills, playerDeaths, playerTonsKilled, playerTonsLost});
+    for (int t = 1; t <= 4; ++t) {
+        DrawRow(kTeamLabels[t], kHeaderY + (t + 1) * kRowStep, kTeamColours[t],
+                {teamAlive[t], teamKills[t], teamDeaths[t], teamTonsKilled[t], teamTonsLost[t]});
+    }
+
+    if (!ClosingPromptDue()) return;
+    // The key is tested before the prompt is drawn, so Enter held when it becomes due acts at once.
+    if (platform::KeyDown(platform::vk::Enter)) {
+        battleState = 2;
+        while (platform::KeyDown(platform::vk::Enter)) {
+        }
+    }
+    DrawShadowedText(kPrompt, 400 - platform::TextWidth(kPrompt) / 2, 300, 255, 255, 255);
+}

@@ -1,0 +1,34 @@
+// Decoders: bytes in, 32-bit ARGB pixels out (straight alpha, as the file holds them).
+// Internal to the platform layer.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;             // the file carries alpha (or a transparent colour)
+    std::vector<std::uint32_t> argb;   // row-major, top row first; alpha 255 without alpha
+};
+
+// Images larger than this on either side are refused: the rasteriser's 16.16 texel
+// coordinates must not overflow.
+inline constexpr int kMaxImageSide = 16384;
+
+// Each returns false with a reason in error; out is then left empty.
+bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
+bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
+
+// Chooses the decoder by the file's signature (TGA, having none, is the fallback).
+bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
+
+inline std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+}  // namespace platform

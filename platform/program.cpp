@@ -1,0 +1,56 @@
+#include "platform/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/backend.h"
+
+namespace platform {
+namespace {
+
+std::string programFolder;
+
+void ShutDownDevices()
+{
+    CloseDisplay();
+    CurrentBackend().StopAudio();
+}
+
+}  // namespace
+
+void SetProgramFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (!error) std::filesystem::current_path(absolute, error);
+    if (error) Fail("cannot enter the program's folder " + folder + ": " + error.message());
+    programFolder = absolute.lexically_normal().string();
+}
+
+const std::string& ProgramFolder() { return programFolder; }
+
+void EndProgram(int status) { throw ProgramExit{status}; }
+
+void Fail(const std::string& message) { throw PlatformError(message); }
+
+int RunProgram(void (*body)())
+{
+    constexpr int kErrorStatus = 255;
+    int status = 0;
+    try {
+        body();
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        status = kErrorStatus;
+    } catch (...) {
+        std::fprintf(stderr, "unknown error\n");
+        status = kErrorStatus;
+    }
+    ShutDownDevices();
+    return status;
+}
+
+}  // namespace platform

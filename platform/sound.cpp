@@ -1,0 +1,136 @@
+#include "platform/sound.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/sound_store.h"
+#include "platform/wav.h"
+
+namespace platform {
+
+SoundStore soundStore;
+
+namespace {
+
+// Beyond these every sample clips, or a step would leave the sound at once.
+constexpr float kMaxGain = 65536.0f;
+constexpr float kMaxRate = 1024.0f;
+
+std::string lastError;
+
+using Lock = std::lock_guard<std::mutex>;
+
+// The playing channel with this id, or null. Call with the lock held.
+Channel* FindChannel(int id)
+{
+    auto& channels = soundStore.channels;
+    const auto it = std::lower_bound(channels.begin(), channels.end(), id,
+                                     [](const Channel& channel, int key) { return channel.id < key; });
+    return it != channels.end() && it->id == id ? &*it : nullptr;
+}
+
+std::uint64_t StepFor(double naturalStep, float rate)
+{
+    // Rates of 0 or below (and NaN) hold the channel where it is.
+    if (!(rate > 0.0f)) return 0;
+    const double step = naturalStep * std::min(rate, kMaxRate) * std::ldexp(1.0, kPositionFractionBits);
+    return static_cast<std::uint64_t>(std::llround(step));
+}
+
+Sound MakeSound(DecodedSound&& decoded)
+{
+    Sound sound;
+    sound.sampleRate = decoded.sampleRate;
+    sound.channels = decoded.channels;
+    sound.frames = static_cast<std::int64_t>(decoded.samples.size()) / decoded.channels;
+    sound.samples = std::move(decoded.samples);
+    sound.samples.resize(sound.samples.size() + static_cast<std::size_t>(sound.channels), 0);
+    return sound;
+}
+
+}  // namespace
+
+int LoadSound(std::string_view path, int flags)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, lastError)) return 0;
+    return LoadSoundFromMemory(bytes, flags);
+}
+
+// No flag changes how a sound loads: every sound plays once to its end.
+int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int)
+{
+    DecodedSound decoded;
+    if (!DecodeWav(bytes, decoded, lastError)) return 0;
+    Sound sound = MakeSound(std::move(decoded));
+    const Lock lock(soundStore.lock);
+    soundStore.sounds.push_back(std::move(sound));
+    return static_cast<int>(soundStore.sounds.size());
+}
+
+const std::string& LastSoundError() { return lastError; }
+
+int PlaySound(int sound)
+{
+    if (sound < 1) return 0;
+    // Outside the lock: starting the device may wait for the audio thread, which takes it.
+    CurrentBackend().StartAudio();
+    const Lock lock(soundStore.lock);
+    if (static_cast<std::size_t>(sound) > soundStore.sounds.size()) return 0;
+    if (soundStore.nextChannelId == INT_MAX) return 0;  // handles are never reused
+    const Sound& source = soundStore.sounds[static_cast<std::size_t>(sound - 1)];
+
+    Channel channel;
+    channel.id = soundStore.nextChannelId++;
+    channel.samples = source.samples.data();
+    channel.sourceChannels = source.channels;
+    channel.end = static_cast<std::uint64_t>(source.frames) << kPositionFractionBits;
+    channel.naturalStep = static_cast<double>(source.sampleRate) / kMixRate;
+    channel.step = StepFor(channel.naturalStep, 1.0f);
+    soundStore.channels.push_back(channel);
+    return channel.id;
+}
+
+void SetChannelVolume(int channel, float gain)
+{
+    // NaN and negative gains silence the channel rather than poison the mix.
+    const float safeGain = gain > 0.0f ? std::min(gain, kMaxGain) : 0.0f;
+    const Lock lock(soundStore.lock);
+    if (Channel* found = FindChannel(channel)) found->gain = safeGain;
+}
+
+void SetChannelRate(int channel, float rate)
+{
+    const Lock lock(soundStore.lock);
+    if (Channel* found = FindChannel(channel)) found->step = StepFor(found->naturalStep, rate);
+}
+
+bool ChannelPlaying(int channel)
+{
+    // The mixer drops a channel as soon as it ends, so every channel still held is playing,
+    // also one held still at rate 0.
+    const Lock lock(soundStore.lock);
+    return FindChannel(channel) != nullptr;
+}
+
+void StopChannel(int channel)
+{
+    const Lock lock(soundStore.lock);
+    if (Channel* found = FindChannel(channel)) {
+        soundStore.channels.erase(soundStore.channels.begin() + (found - soundStore.channels.data()));
+    }
+}
+
+void FreeAllSounds()
+{
+    const Lock lock(soundStore.lock);
+    soundStore.channels.clear();
+    soundStore.sounds.clear();
+    soundStore.nextChannelId = 1;
+    lastError.clear();
+}
+
+}  // namespace platform
