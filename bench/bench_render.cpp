@@ -235,17 +235,21 @@ void RunSdl(benchmark::State& state, const Case* c) {
     Scene& scene = Scene::Get();
     for (auto _ : state) {
         c->sdl(scene);
+        SDL_RenderFlush(scene.renderer);  // queued drawing must happen inside the timing
         benchmark::DoNotOptimize(scene.surface->pixels);
     }
 }
 
-// Keeps each run's time per iteration, to print the ratios after the usual table.
+// Keeps each benchmark's median time per iteration (machines shared with other work are
+// noisy), to print the ratios after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         }
     }
     void PrintRatios() const {
@@ -265,8 +269,16 @@ private:
 
 int main(int argc, char** argv) {
     for (const Case& c : kCases) {
-        benchmark::RegisterBenchmark((std::string("ours/") + c.name).c_str(), RunOurs, &c)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("sdl/") + c.name).c_str(), RunSdl, &c)->Unit(benchmark::kMillisecond);
+        struct Side {
+            const char* prefix;
+            void (*run)(benchmark::State&, const Case*);
+        };
+        for (Side side : {Side{"ours/", RunOurs}, Side{"sdl/", RunSdl}}) {
+            benchmark::RegisterBenchmark((side.prefix + std::string(c.name)).c_str(), side.run, &c)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->DisplayAggregatesOnly(true);
+        }
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -1,9 +1,11 @@
 #include "platform/draw.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/font.h"
 #include "platform/framebuffer.h"
+#include "platform/image_decode.h"
 #include "platform/image_store.h"
 
 namespace platform {
@@ -28,10 +30,14 @@ struct GlyphRowTexels {
     }
 };
 
+// Textures are at most kMaxImageSide wide; characters past that many pixels are not drawn
+// (no screen shows them at any sensible scale).
+constexpr int kMaxTextCharacters = kMaxImageSide / kGlyphWidth;
+
 // Lays the drawable characters of text side by side into a texture; false when none is.
 bool BuildTextStrip(std::string_view text, std::vector<std::uint32_t>& storage, render::Texture& texture) {
     static const GlyphRowTexels rowTexels;
-    int count = TextWidth(text) / kGlyphWidth;
+    int count = std::min(TextWidth(text) / kGlyphWidth, kMaxTextCharacters);
     if (count == 0) return false;
     int width = count * kGlyphWidth, stride = width + 2;
     storage.resize(std::size_t(stride) * (kGlyphHeight + 2));
@@ -39,6 +45,7 @@ bool BuildTextStrip(std::string_view text, std::vector<std::uint32_t>& storage, 
     for (char c : text) {
         const std::uint8_t* rows = GlyphRows(static_cast<unsigned char>(c));
         if (!rows) continue;
+        if (column > width) break;
         for (int y = 0; y < kGlyphHeight; ++y) {
             std::memcpy(&storage[std::size_t(y + 1) * stride + column], rowTexels.texels[rows[y]],
                         sizeof rowTexels.texels[0]);

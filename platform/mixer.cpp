@@ -10,13 +10,17 @@ namespace {
 
 // The lock is taken once per slice, so the game thread never waits for a long mix.
 constexpr int kSliceFrames = 256;
-constexpr float kFractionScale = 1.0f / 4294967296.0f;  // 2^-kPositionFractionBits
-static_assert(kPositionFractionBits == 32);
 
-float Fraction(std::uint64_t position)
+// The position's fraction of a frame in 15 bits, so that a sample difference times it fits
+// in 32 bits.
+constexpr int kFractionBits = 15;
+
+int Fraction(std::uint64_t position)
 {
-    return static_cast<float>(static_cast<std::uint32_t>(position)) * kFractionScale;
+    return static_cast<int>(static_cast<std::uint32_t>(position) >> (kPositionFractionBits - kFractionBits));
 }
+
+int Interpolate(int a, int b, int fraction) { return a + ((b - a) * fraction >> kFractionBits); }
 
 std::size_t FrameIndex(std::uint64_t position) { return static_cast<std::size_t>(position >> kPositionFractionBits); }
 
@@ -37,9 +41,7 @@ void AddMono(Channel& channel, float* mix, int count)
     const float gain = channel.gain;
     for (int i = 0; i < count; ++i) {
         const std::size_t at = FrameIndex(position);
-        const float a = samples[at];
-        const float b = samples[at + 1];
-        const float value = (a + (b - a) * Fraction(position)) * gain;
+        const float value = static_cast<float>(Interpolate(samples[at], samples[at + 1], Fraction(position))) * gain;
         mix[2 * i] += value;
         mix[2 * i + 1] += value;
         position += step;
@@ -55,11 +57,9 @@ void AddStereo(Channel& channel, float* mix, int count)
     const float gain = channel.gain;
     for (int i = 0; i < count; ++i) {
         const std::size_t at = 2 * FrameIndex(position);
-        const float fraction = Fraction(position);
-        const float left = samples[at] + (samples[at + 2] - samples[at]) * fraction;
-        const float right = samples[at + 1] + (samples[at + 3] - samples[at + 1]) * fraction;
-        mix[2 * i] += left * gain;
-        mix[2 * i + 1] += right * gain;
+        const int fraction = Fraction(position);
+        mix[2 * i] += static_cast<float>(Interpolate(samples[at], samples[at + 2], fraction)) * gain;
+        mix[2 * i + 1] += static_cast<float>(Interpolate(samples[at + 1], samples[at + 3], fraction)) * gain;
         position += step;
     }
     channel.position = position;

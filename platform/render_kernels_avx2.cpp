@@ -47,6 +47,7 @@ struct Avx2 {
     static V Gather(const std::uint32_t* origin, V index) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), index, 4);
     }
+    static V Window(const std::uint32_t* p, V offsets) { return _mm256_permutevar8x32_epi32(Load(p), offsets); }
     static V Coordinates(std::int32_t start, std::int32_t step) {
         V lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
         return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(step)));
@@ -55,7 +56,7 @@ struct Avx2 {
 
 #include "platform/render_kernels_vector.inc"
 
-const KernelSet kAvx2 = Kernels<Avx2>::Make("avx2");
+constexpr KernelSet kAvx2 = Kernels<Avx2>::Make("avx2");
 
 }  // namespace
 

@@ -41,21 +41,8 @@ const KernelSet kScalar = {"scalar",
                             {kPair<4>[0], kPair<4>[1]},
                             {kPair<5>[0], kPair<5>[1]}}};
 
-const KernelSet* gActive = nullptr;
-
 }  // namespace
 
 const KernelSet& ScalarKernels() { return kScalar; }
-
-const KernelSet& ActiveKernels() {
-    if (!gActive) {
-        if (const KernelSet* avx2 = Avx2Kernels()) gActive = avx2;
-        else if (const KernelSet* sse2 = Sse2Kernels()) gActive = sse2;
-        else gActive = &kScalar;
-    }
-    return *gActive;
-}
-
-void UseKernels(const KernelSet& kernels) { gActive = &kernels; }
 
 }  // namespace platform::render

@@ -43,6 +43,7 @@ struct Sse2 {
         _mm_store_si128(reinterpret_cast<V*>(i), index);
         return _mm_setr_epi32(int(origin[i[0]]), int(origin[i[1]]), int(origin[i[2]]), int(origin[i[3]]));
     }
+    static V Window(const std::uint32_t* p, V offsets) { return Gather(p, offsets); }
     static V Coordinates(std::int32_t start, std::int32_t step) {
         auto at = [&](std::uint32_t lane) { return std::int32_t(std::uint32_t(start) + std::uint32_t(step) * lane); };
         return _mm_setr_epi32(at(0), at(1), at(2), at(3));
@@ -51,7 +52,7 @@ struct Sse2 {
 
 #include "platform/render_kernels_vector.inc"
 
-const KernelSet kSse2 = Kernels<Sse2>::Make("sse2");
+constexpr KernelSet kSse2 = Kernels<Sse2>::Make("sse2");
 
 }  // namespace
 

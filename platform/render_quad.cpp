@@ -60,10 +60,10 @@ bool MapQuad(const Framebuffer& target, const Texture& texture, const Placement&
         minY = std::min(minY, cy), maxY = std::max(maxY, cy);
     }
     if (!(minX < target.width + 1.0 && maxX > -1.0 && minY < target.height + 1.0 && maxY > -1.0)) return false;
-    m.left = std::max(0, int(std::floor(minX)) - 1);
-    m.right = std::min(target.width, int(std::ceil(maxX)) + 1);
-    m.top = std::max(0, int(std::floor(minY)) - 1);
-    m.bottom = std::min(target.height, int(std::ceil(maxY)) + 1);
+    m.left = int(std::max(0.0, std::floor(minX) - 1));
+    m.right = int(std::min(double(target.width), std::ceil(maxX) + 1));
+    m.top = int(std::max(0.0, std::floor(minY) - 1));
+    m.bottom = int(std::min(double(target.height), std::ceil(maxY) + 1));
     if (m.left >= m.right || m.top >= m.bottom) return false;
 
     // Screen to source: unrotate, unscale, then move to the handle. Steps of more than 16384

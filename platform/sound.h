@@ -16,10 +16,11 @@ int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int flags = 0);
 const std::string& LastSoundError();
 
 // Plays the sound on a new channel, starting at once; returns the channel's handle
-// (0 for sound handle 0).
+// (0 for sound handle 0). A channel is dropped when its sound ends; until FreeAllSounds no
+// channel handle is reused, so the handle of an ended channel stays harmless to pass.
 int PlaySound(int sound);
 void SetChannelVolume(int channel, float gain);  // linear; above 1 amplifies
-void SetChannelRate(int channel, float rate);    // speed multiplier
+void SetChannelRate(int channel, float rate);    // speed multiplier; 0 holds the channel
 bool ChannelPlaying(int channel);                // a paused channel counts as playing
 void StopChannel(int channel);
 

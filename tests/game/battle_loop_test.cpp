@@ -1,6 +1,9 @@
 #include "game/battle.h"
 #include "platform/draw.h"
+#include "platform/clock.h"
 #include "platform/image.h"
+#include "platform/input.h"
+#include "platform/program.h"
 #include "tests/game/game_test.h"
 #include "tests/game/screen_probe.h"
 
@@ -102,6 +105,60 @@ TEST_F(ControlPassTest, ShipsOfOtherControllersAreLeftAlone)
     RunControlPass(battle);
     EXPECT_EQ(battle.followFirstAI, 1);
     EXPECT_EQ(cameraX, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::headless::AddKeyPress;
+using platform::headless::InputEvent;
+
+class BattleLoopTest : public GameTest {
+protected:
+    // A battle of four squadrons of five, run with the script until it ends.
+    void RunBattleWith(const std::vector<InputEvent>& script)
+    {
+        StartPlatform(script);
+        platform::SetProgramFolder(TAVRENN_BIN_DIR);
+        platform::SetAutoMidHandle(true);
+        LoadShipImages();
+        dialogueImage = LoadImageOrFail("UI\\dialogue.png", platform::kImageDefault);
+        for (int t = 1; t <= 4; ++t) {
+            teamStrength[t] = static_cast<float>(squadronSize);
+            teamReserve[t] = reinforcements;
+            SpawnSquadron(squadronSize, t);
+        }
+        RunBattle();
+    }
+};
+
+TEST_F(BattleLoopTest, EnterAtThePromptEndsTheBattleAfterThatFrameIsShown)
+{
+    std::vector<InputEvent> script;
+    AddKeyPress(script, 500, platform::vk::Escape);
+    AddKeyPress(script, 1000, platform::vk::Enter);
+    RunBattleWith(script);
+    EXPECT_EQ(battleState, 2);
+    EXPECT_EQ(turboMode, 1) << "Enter was taken by the prompt, not by the turbo keys";
+    EXPECT_GE(platform::Millisecs(), 1000);
+    EXPECT_LT(platform::Millisecs(), 1100);
+    // The last frame was shown with the prompt drawn after the key test.
+    const auto frame = platform::headless::LastPresentedFrame();
+    EXPECT_TRUE(probe::ShowsWhiteText(frame, probe::InkOf("PRESS ENTER KEY", 340, 300)));
+    probe::SaveOnFailure(frame, "battle_last_frame");
+    EXPECT_FALSE(shipList.Empty()) << "the battle is cleared by the outer loop, not here";
+}
+
+TEST_F(BattleLoopTest, ClosingTheWindowEndsTheProgramWithinAFrame)
+{
+    try {
+        RunBattleWith({{800, platform::headless::EventKind::Close, 0}});
+        FAIL() << "the battle went on";
+    } catch (const platform::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 0);
+        EXPECT_LT(platform::Millisecs(), 800 + 2 * 16);
+    }
 }
 
 }  // namespace

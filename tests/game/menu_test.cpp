@@ -27,7 +27,7 @@ protected:
 
     // Runs the menu with the keys pressed one after another, 200 ms apart; returns the exit
     // status when the menu ended the program, -1 when it returned.
-    int RunMenuWithKeys(const std::vector<int>& keys)
+    int RunMenuWithKeys(const std::vector<int>& keys, int musicMs = 50)
     {
         std::vector<InputEvent> script;
         std::int64_t at = 100;
@@ -36,7 +36,7 @@ protected:
             at += 200;
         }
         StartPlatform(script);
-        musicSound = platform::LoadSoundFromMemory(probe::ToneWav(50));
+        if (musicSound == 0) musicSound = platform::LoadSoundFromMemory(probe::ToneWav(musicMs));
         try {
             RunTitleMenu();
         } catch (const platform::ProgramExit& exit) {
@@ -156,10 +156,33 @@ TEST_F(MenuTest, UpWinsWhenBothDirectionsAreHeld)
 
 TEST_F(MenuTest, TheFirstVisitStartsTheMusicAndLaterVisitsKeepIt)
 {
-    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}, 60000), -1);
     const int firstChannel = musicChannel;
     EXPECT_NE(firstChannel, 0);
     EXPECT_TRUE(platform::ChannelPlaying(firstChannel));
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_EQ(musicChannel, firstChannel) << "no second copy";
+}
+
+TEST_F(MenuTest, MusicThatHasEndedStartsAgainWhileMusicIsOn)
+{
+    musicSound = platform::LoadSoundFromMemory(probe::ToneWav(10000));
+    musicChannel = platform::PlaySound(musicSound);
+    platform::StopChannel(musicChannel);
+    const int ended = musicChannel;
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_NE(musicChannel, ended);
+    EXPECT_TRUE(platform::ChannelPlaying(musicChannel));
+
+    // Turned off it stays off; with music on again the next visit restarts it.
+    EXPECT_EQ(RunMenuWithKeys({vk::Down, vk::Down, vk::Down, vk::Down, vk::Enter, vk::Up, vk::Up, vk::Up, vk::Up,
+                               vk::Enter}),
+              -1);
+    EXPECT_EQ(musicOn, 0);
+    EXPECT_FALSE(platform::ChannelPlaying(musicChannel));
+    musicOn = 1;
+    EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
+    EXPECT_TRUE(platform::ChannelPlaying(musicChannel));
 }
 
 TEST_F(MenuTest, ClosingTheWindowEndsTheProgramFromTheMenu)
@@ -196,23 +219,6 @@ protected:
         return platform::headless::LastPresentedFrame();
     }
 
-    // Where the text, drawn white at (435, y) at scale 1, has ink.
-    std::vector<std::uint32_t> InkOf(const char* text, int y)
-    {
-        platform::ClearFrame();
-        platform::SetColor(255, 255, 255);
-        platform::DrawText(text, 435, static_cast<float>(y));
-        return probe::PresentAndGrab();
-    }
-
-    static bool WhereverInkIsWhite(const std::vector<std::uint32_t>& picture, const std::vector<std::uint32_t>& ink)
-    {
-        for (std::size_t i = 0; i < ink.size(); ++i) {
-            if ((ink[i] & 0xFFFFFF) != 0 && (picture[i] & 0xFFFFFF) != 0xFFFFFF) return false;
-        }
-        return true;
-    }
-
     int titleImage = 0;
 };
 
@@ -238,12 +244,12 @@ TEST_F(MenuPictureTest, TheHelpPanelShowsTheSelectedItemsLines)
     for (int selected = 1; selected <= 6; ++selected) {
         const auto picture = MenuOver(0, selected);
         const int other = selected % 6 + 1;
-        EXPECT_TRUE(WhereverInkIsWhite(picture, InkOf(help[selected][0], 520))) << "item " << selected;
-        EXPECT_FALSE(WhereverInkIsWhite(picture, InkOf(help[other][0], 520))) << "item " << selected;
+        EXPECT_TRUE(probe::ShowsWhiteText(picture, probe::InkOf(help[selected][0], 435, 520))) << "item " << selected;
+        EXPECT_FALSE(probe::ShowsWhiteText(picture, probe::InkOf(help[other][0], 435, 520))) << "item " << selected;
         if (selected == 1) {
-            EXPECT_FALSE(WhereverInkIsWhite(picture, InkOf(help[2][1], 540))) << "SKIRMISH has one line";
+            EXPECT_FALSE(probe::ShowsWhiteText(picture, probe::InkOf(help[2][1], 435, 540))) << "SKIRMISH has one line";
         } else {
-            EXPECT_TRUE(WhereverInkIsWhite(picture, InkOf(help[selected][1], 540))) << "item " << selected;
+            EXPECT_TRUE(probe::ShowsWhiteText(picture, probe::InkOf(help[selected][1], 435, 540))) << "item " << selected;
         }
         probe::SaveOnFailure(picture, "menu_item_" + std::to_string(selected));
     }

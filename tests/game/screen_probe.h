@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/headless.h"
 
 namespace probe {
@@ -36,6 +37,37 @@ inline bool AnyInk(const std::vector<std::uint32_t>& frame, int x0, int y0, int 
         }
     }
     return false;
+}
+
+// Where a text has ink: drawn white on a black screen at (x, y), unscaled.
+inline std::vector<std::uint32_t> InkOf(const char* text, int x, int y)
+{
+    platform::ClearFrame();
+    const platform::DrawState saved = platform::CurrentDrawState();
+    platform::SetBlend(platform::kBlendMask);
+    platform::SetColor(255, 255, 255);
+    platform::SetAlpha(1);
+    platform::SetRotation(0);
+    platform::SetScale(1, 1);
+    platform::DrawText(text, static_cast<float>(x), static_cast<float>(y));
+    auto ink = PresentAndGrab();
+    platform::ClearFrame();
+    platform::SetBlend(saved.blend);
+    platform::SetColor(saved.red, saved.green, saved.blue);
+    platform::SetAlpha(saved.alpha);
+    platform::SetRotation(saved.rotation);
+    platform::SetScale(saved.scaleX, saved.scaleY);
+    return ink;
+}
+
+// Whether the picture is pure white wherever the ink is: the text stands there in white.
+inline bool ShowsWhiteText(const std::vector<std::uint32_t>& picture, const std::vector<std::uint32_t>& ink)
+{
+    if (picture.size() != ink.size()) return false;
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        if ((ink[i] & 0xFFFFFF) != 0 && (picture[i] & 0xFFFFFF) != 0xFFFFFF) return false;
+    }
+    return true;
 }
 
 // Saves the picture under the test output folder when the test has failed, for a look.
@@ -70,7 +102,7 @@ inline std::vector<std::uint8_t> SolidTga(int width, int height, std::uint32_t r
 // A 16-bit mono PCM WAV at 44.1 kHz of the given length, a quiet square wave.
 inline std::vector<std::uint8_t> ToneWav(int milliseconds)
 {
-    const std::uint32_t samples = static_cast<std::uint32_t>(44100 * milliseconds / 1000);
+    const auto samples = static_cast<std::uint32_t>(std::int64_t{44100} * milliseconds / 1000);
     std::vector<std::uint8_t> bytes;
     auto tag = [&](const char* text) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(text[i]));

@@ -322,6 +322,30 @@ TEST_F(RenderTest, DrawingNothingLeavesTheScreen) {
     }
 }
 
+// Huge and tiny scales, far positions and very long texts: whatever they cover, every kernel
+// set keeps to the screen and the texture (the sanitizer build checks the reads) and agrees
+// with the reference.
+TEST_F(RenderTest, ExtremeDrawsMatchReferenceAndStayInBounds) {
+    struct Case {
+        const char* name;
+        float x, y, rotation, scale;
+    };
+    const reference::Picture sprite = TestSprite();
+    for (Case c : {Case{"huge scale", 48, 32, 33, 5000}, Case{"huge scale far away", -15000, 9000, 0, 3000},
+                   Case{"tiny scale", 48, 32, 10, 0.001f}, Case{"far off", 1e9f, -1e9f, 45, 1}}) {
+        reference::Draw d{c.x, c.y, 6.5f, 4.5f, c.rotation, c.scale, c.scale, 255, 255, 255, 1.0f, kBlendAlpha, true, false};
+        ExpectLikeReference(sprite, true, d, c.name);
+        FreeAllImages();
+    }
+    ResizeBackBuffer(kWidth, kHeight);
+    SetScale(0.01f, 1);
+    SetRotation(30);
+    DrawText(std::string(3000, 'W'), -5, 3);
+    int lit = 0;
+    for (std::uint32_t p : BackBuffer().pixels) lit += p != 0;
+    EXPECT_GT(lit, 0);
+}
+
 TEST_F(RenderTest, TextShowsTheGlyphsOfTheBuiltInFont) {
     ResizeBackBuffer(40, 20);
     SetColor(255, 0, 0);

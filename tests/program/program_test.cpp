@@ -72,28 +72,6 @@ void OnFrame(int)
     states->push_back(CurrentState());
 }
 
-// Ink of a text drawn in white on black, for comparing with the program's pictures.
-Picture InkOf(const char* text, int x, int y)
-{
-    platform::ClearFrame();
-    platform::SetBlend(platform::kBlendMask);
-    platform::SetColor(255, 255, 255);
-    platform::SetScale(1, 1);
-    platform::DrawText(text, static_cast<float>(x), static_cast<float>(y));
-    platform::PresentFrame(platform::PresentSync::Immediate);
-    return platform::headless::LastPresentedFrame();
-}
-
-// Whether the picture is pure white wherever the ink is.
-bool ShowsWhiteText(const Picture& picture, const Picture& ink)
-{
-    if (picture.size() != ink.size()) return false;
-    for (std::size_t i = 0; i < ink.size(); ++i) {
-        if ((ink[i] & 0xFFFFFF) != 0 && (picture[i] & 0xFFFFFF) != 0xFFFFFF) return false;
-    }
-    return true;
-}
-
 int CountColour(const Picture& picture, std::uint32_t rgb, int x0, int y0, int x1, int y1)
 {
     int count = 0;
@@ -215,15 +193,15 @@ TEST_F(ProgramTest, MenuBattleEscapeStatisticsMenuAndExit)
         EXPECT_TRUE(entry.picture == platform::headless::LastPresentedFrame()) << "the menu does not cover the screen";
     }
     // The help panel shows the selected item's lines; the selected item is drawn (255, 255, 128).
-    EXPECT_TRUE(ShowsWhiteText(entry.picture, InkOf("Fight a battle.", 435, 520)));
+    EXPECT_TRUE(probe::ShowsWhiteText(entry.picture, probe::InkOf("Fight a battle.", 435, 520)));
     EXPECT_GT(CountColour(entry.picture, 0xFFFF80, 50, 260, 210, 300), 0) << "SKIRMISH selected";
-    EXPECT_TRUE(ShowsWhiteText(item2.picture, InkOf("The number of ships in each squadron", 435, 520)));
-    EXPECT_TRUE(ShowsWhiteText(item2.picture, InkOf("which effects the size of battles", 435, 540)));
-    EXPECT_FALSE(ShowsWhiteText(item2.picture, InkOf("Fight a battle.", 435, 520)));
+    EXPECT_TRUE(probe::ShowsWhiteText(item2.picture, probe::InkOf("The number of ships in each squadron", 435, 520)));
+    EXPECT_TRUE(probe::ShowsWhiteText(item2.picture, probe::InkOf("which effects the size of battles", 435, 540)));
+    EXPECT_FALSE(probe::ShowsWhiteText(item2.picture, probe::InkOf("Fight a battle.", 435, 520)));
     EXPECT_GT(CountColour(item2.picture, 0xFFFF80, 50, 310, 310, 350), 0) << "the second item selected";
     EXPECT_EQ(CountColour(item2.picture, 0xFFFF80, 50, 260, 210, 300), 0);
     EXPECT_FALSE(item2.picture == changed.picture) << "the changed setting's text is drawn at once";
-    EXPECT_TRUE(ShowsWhiteText(again.picture, InkOf("Fight a battle.", 435, 520))) << "the menu again";
+    EXPECT_TRUE(probe::ShowsWhiteText(again.picture, probe::InkOf("Fight a battle.", 435, 520))) << "the menu again";
     EXPECT_EQ(again.state.ships, 0u) << "the battle was cleared";
     EXPECT_EQ(again.state.battleState, 0);
     EXPECT_EQ(again.state.turboMode, 0);
@@ -234,19 +212,19 @@ TEST_F(ProgramTest, MenuBattleEscapeStatisticsMenuAndExit)
     EXPECT_EQ(first.state.ships, 28u);
     EXPECT_EQ(first.state.firstLine, "Battle Commenses");
     EXPECT_EQ(first.state.battleState, 0);
-    EXPECT_TRUE(ShowsWhiteText(first.picture, InkOf("PRESS ENTER KEY", 340, 300)));
+    EXPECT_TRUE(probe::ShowsWhiteText(first.picture, probe::InkOf("PRESS ENTER KEY", 340, 300)));
 
     // Flying: the player has a ship, no table, the heads-up display at the top left.
     const Probe& flying = Taken("battle_flying");
     EXPECT_EQ(flying.state.playerAlive, 1);
     EXPECT_EQ(flying.state.battleState, 0);
-    EXPECT_FALSE(ShowsWhiteText(flying.picture, InkOf("PRESS ENTER KEY", 340, 300)));
+    EXPECT_FALSE(probe::ShowsWhiteText(flying.picture, probe::InkOf("PRESS ENTER KEY", 340, 300)));
 
     // After Escape: the battle is over, turbo mode on, the table and "PRESS ENTER KEY".
     const Probe& over = Taken("battle_over");
     EXPECT_GE(over.state.atMs, 5000);
     EXPECT_EQ(over.state.turboMode, 1);
-    EXPECT_TRUE(ShowsWhiteText(over.picture, InkOf("PRESS ENTER KEY", 340, 300)));
+    EXPECT_TRUE(probe::ShowsWhiteText(over.picture, probe::InkOf("PRESS ENTER KEY", 340, 300)));
     EXPECT_GT(CountColour(over.picture, 0x808080, 200, 180, 240, 196), 0) << "the table's header";
     EXPECT_GT(CountColour(over.picture, 0xFFFF80, 100, 200, 148, 216), 0) << "the Player row";
 }

@@ -59,26 +59,44 @@ done
 xdotool windowfocus "$window" 2>/dev/null
 xdotool mousemove 400 300
 
+# Takes screenshots until the check passes (the machine may be slow); fails after ~15 s.
+shoot_until() {
+  local name=$1 check=$2
+  for _ in $(seq 30); do
+    import -window root "$output/$name.png" 2>/dev/null && $check "$output/$name.png" && return 0
+    kill -0 "$game" 2>/dev/null || fail "the program ended early: $(cat "$output/program.out")"
+    sleep 0.5
+  done
+  fail "$name: $(cat "$output/$name.why" 2>/dev/null)"
+}
+
+# "SKIRMISH" stands selected (255, 255, 128) at (50, 260) in 20 x 40 characters; the help line
+# "Fight a battle." is drawn white at (435, 520); the title image covers the screen.
+menu_shown() {
+  local share mean
+  share=$(colour_share "$1" 160x40+50+260 '#FFFF80')
+  at_least "$share" 0.05 || { echo "the selected item is not shown (share $share)" >"$output/smoke_menu.why"; return 1; }
+  share=$(colour_share "$1" 120x16+435+520 '#FFFFFF')
+  at_least "$share" 0.05 || { echo "the help line is not shown (share $share)" >"$output/smoke_menu.why"; return 1; }
+  mean=$(convert "$1" -colorspace Gray -format '%[fx:mean]' info:)
+  at_least "$mean" 0.02 || { echo "the menu screen is black (mean $mean)" >"$output/smoke_menu.why"; return 1; }
+}
+
+# "PRESS ENTER KEY" in white at (340, 300).
+prompt_shown() {
+  local share
+  share=$(colour_share "$1" 120x16+340+300 '#FFFFFF')
+  at_least "$share" 0.05 || { echo "no closing prompt (share $share)" >"$output/smoke_battle_over.why"; return 1; }
+}
+
 sleep 1
 for key in a b c d e f; do press "$key" 0.3; done
-sleep 1.5
-
-import -window root "$output/smoke_menu.png" || fail "no screenshot"
-# "SKIRMISH" stands selected (255, 255, 128) at (50, 260) in 20 x 40 characters; the help line
-# "Fight a battle." is drawn white at (435, 520).
-share=$(colour_share "$output/smoke_menu.png" 160x40+50+260 '#FFFF80')
-at_least "$share" 0.05 || fail "the selected menu item is not shown (share $share)"
-share=$(colour_share "$output/smoke_menu.png" 120x16+435+520 '#FFFFFF')
-at_least "$share" 0.05 || fail "the help line is not shown (share $share)"
-mean=$(convert "$output/smoke_menu.png" -colorspace Gray -format '%[fx:mean]' info:)
-at_least "$mean" 0.02 || fail "the menu screen is black (mean $mean)"
+shoot_until smoke_menu menu_shown
 
 press Return 2          # SKIRMISH
 kill -0 "$game" 2>/dev/null || fail "the program ended in the battle"
-press Escape 1          # the battle is over
-import -window root "$output/smoke_battle_over.png" || fail "no screenshot"
-share=$(colour_share "$output/smoke_battle_over.png" 120x16+340+300 '#FFFFFF')
-at_least "$share" 0.05 || fail "no closing prompt after Escape (share $share)"
+press Escape 0.5        # the battle is over
+shoot_until smoke_battle_over prompt_shown
 press Return 1.5        # leave the battle
 press Up 0.5            # EXIT GAME
 press Return 0.5

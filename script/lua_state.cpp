@@ -1,0 +1,72 @@
+#include "script/lua_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "script/protected_call.h"
+
+namespace script {
+namespace {
+
+// Every call is protected, so this only reports a fault of the engine before Lua ends the
+// process.
+int ReportPanic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
+                 message ? message : "?");
+    return 0;
+}
+
+struct Library {
+    const char* name;
+    lua_CFunction open;
+};
+
+// No debug library and no package loader.
+constexpr Library kLibraries[] = {
+    {"", luaopen_base},  // with the coroutine functions
+    {LUA_TABLIBNAME, luaopen_table},
+    {LUA_IOLIBNAME, luaopen_io},
+    {LUA_OSLIBNAME, luaopen_os},
+    {LUA_STRLIBNAME, luaopen_string},
+    {LUA_MATHLIBNAME, luaopen_math},
+};
+
+int SetUpState(lua_State* L)
+{
+    int* runnerRef = static_cast<int*>(lua_touserdata(L, 1));
+    // Lua 5.1's openers expect to be called by Lua, with their name as argument.
+    for (const Library& library : kLibraries) {
+        lua_pushcfunction(L, library.open);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
+    }
+    *runnerRef = CreateRunner(L);
+    return 0;
+}
+
+}  // namespace
+
+void* StandardAllocate(void*, void* block, std::size_t, std::size_t newSize)
+{
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, newSize);
+}
+
+lua_State* OpenState(lua_Alloc allocate, void* allocateData, int* runnerRef)
+{
+    lua_State* L = lua_newstate(allocate, allocateData);
+    if (L == nullptr) return nullptr;
+    lua_atpanic(L, ReportPanic);
+    if (lua_cpcall(L, SetUpState, runnerRef) != 0) {
+        lua_close(L);
+        return nullptr;
+    }
+    return L;
+}
+
+}  // namespace script

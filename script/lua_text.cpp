@@ -1,0 +1,27 @@
+#include "script/lua_text.h"
+
+#include <cstring>
+
+namespace script {
+
+std::string ToLuaBytes(const std::u16string& text)
+{
+    std::string bytes(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[i] = static_cast<char>(text[i] & 0xFF);
+    }
+    return bytes;
+}
+
+std::u16string FromLuaBytes(const char* bytes)
+{
+    if (bytes == nullptr) return {};
+    const std::size_t length = std::strlen(bytes);
+    std::u16string text(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<unsigned char>(bytes[i]);
+    }
+    return text;
+}
+
+}  // namespace script

@@ -1,0 +1,204 @@
+// ScriptEngine's life cycle, script text and files, and the last error.
+#include "script/script_engine.h"
+
+#include <cstdio>
+
+#include "script/engine_messages.h"
+#include "script/file_chunk.h"
+#include "script/lua_state.h"
+#include "script/lua_text.h"
+#include "script/protected_call.h"
+
+namespace {
+
+// Hosts see the status numbers of Lua 5.0, whatever numbers the library uses.
+std::int32_t ErrorCodeOf(int status)
+{
+    switch (status) {
+    case LUA_ERRFILE: return 2;
+    case LUA_ERRSYNTAX: return 3;
+    case LUA_ERRMEM: return 4;
+    case LUA_ERRERR: return 5;
+    default: return 1;  // LUA_ERRRUN
+    }
+}
+
+// The text lua_tostring gives of the value on top, without converting a number in place
+// (which allocates).
+std::u16string TextOfTop(lua_State* L)
+{
+    if (L == nullptr || lua_gettop(L) == 0) return {};
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        char digits[LUAI_MAXNUMBER2STR];
+        std::snprintf(digits, sizeof digits, LUA_NUMBER_FMT, lua_tonumber(L, -1));
+        return script::FromLuaBytes(digits);
+    }
+    if (lua_type(L, -1) == LUA_TSTRING) return script::FromLuaBytes(lua_tostring(L, -1));
+    return {};
+}
+
+}  // namespace
+
+void ScriptModuleStart()
+{
+    // The engine builds only on the Lua library and the standard library, which need no
+    // process-wide start-up.
+}
+
+ScriptEngine::ScriptEngine() : ScriptEngine(script::StandardAllocate, nullptr) {}
+
+ScriptEngine::ScriptEngine(lua_Alloc allocate, void* allocateData)
+    : allocate_(allocate), allocateData_(allocateData)
+{
+    Start();
+}
+
+ScriptEngine::~ScriptEngine()
+{
+    CloseState();
+}
+
+void ScriptEngine::Start()
+{
+    CloseState();
+    luaState = script::OpenState(allocate_, allocateData_, &runnerRef_);
+    started = luaState != nullptr ? 1 : 0;
+}
+
+void ScriptEngine::Stop()
+{
+    CloseState();
+    started = 0;
+}
+
+std::int32_t ScriptEngine::IsStarted()
+{
+    return started;
+}
+
+void ScriptEngine::CloseState()
+{
+    if (luaState != nullptr) lua_close(luaState);
+    luaState = nullptr;
+    runnerRef_ = LUA_NOREF;
+    pendingChunk_ = nullptr;
+    callName_.clear();
+    callNameRef_ = LUA_NOREF;
+}
+
+std::int32_t ScriptEngine::LoadString(const std::u16string& text)
+{
+    scriptText.clear();
+    if (!started) return EngineError(script::kNotStartedMessage);
+    const int room = script::ReserveStack(luaState, 1);
+    if (room != 0) return Fail(room);
+    const std::string bytes = script::ToLuaBytes(text);
+    // Named by the text itself, Lua calls the chunk by the beginning of its first line.
+    const int status = luaL_loadbuffer(luaState, bytes.data(), bytes.size(), bytes.c_str());
+    if (status != 0) return Fail(status);
+    scriptText = text;
+    pendingChunk_ = lua_topointer(luaState, -1);
+    return 1;
+}
+
+std::int32_t ScriptEngine::Execute()
+{
+    if (!started) return EngineError(script::kNotStartedMessage);
+    // Runs only the chunk the last LoadString compiled, and only once.
+    if (scriptText.empty() || !ChunkIsOnTop()) return EngineError(script::kNoScriptTextMessage);
+    pendingChunk_ = nullptr;
+    const int status = lua_pcall(luaState, 0, 0, 0);
+    return status == 0 ? 1 : Fail(status);
+}
+
+bool ScriptEngine::ChunkIsOnTop() const
+{
+    return pendingChunk_ != nullptr && lua_gettop(luaState) > 0 &&
+           lua_topointer(luaState, -1) == pendingChunk_;
+}
+
+std::int32_t ScriptEngine::RunFile(const std::u16string& path)
+{
+    if (!started) return EngineError(script::kNotStartedMessage);
+    const std::string bytes = script::ToLuaBytes(path);
+    int loadStatus = 0;
+    int status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
+        loadStatus = script::LoadFileChunk(L, bytes.c_str());
+        return 1;
+    });
+    if (status == 0) status = loadStatus;
+    // The main chunk's results stay on the stack.
+    if (status == 0) status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
+    if (status == 0) return 1;
+    if (status != script::kStackFull) ReportFileFailure();
+    return Fail(status);
+}
+
+// Reports the error on top as lua_dofile did: to the scripts' _ALERT function when there is
+// one, else with a line break to the standard error stream. The error stays on top.
+void ScriptEngine::ReportFileFailure()
+{
+    lua_State* L = luaState;
+    const int top = lua_gettop(L);
+    if (script::ReserveStack(L, 1) == 0) {
+        lua_pushvalue(L, -1);
+        script::CallProtected(L, runnerRef_, 1, [](lua_State* state) {
+            lua_getglobal(state, "_ALERT");
+            if (lua_isfunction(state, -1)) {
+                lua_insert(state, 1);
+                lua_call(state, 1, 0);
+            } else {
+                const char* message = lua_tostring(state, 1);
+                std::fprintf(stderr, "%s\n", message != nullptr ? message : "");
+            }
+            return 0;
+        });
+    }
+    // An _ALERT that fails leaves its own error; the file's error is the one recorded.
+    lua_settop(L, top);
+}
+
+void ScriptEngine::SetError(std::int32_t code)
+{
+    lastErrorText = TextOfTop(luaState);
+    lastErrorCode = code;
+    if (luaState != nullptr) lua_settop(luaState, 0);
+}
+
+std::u16string ScriptEngine::ErrorText()
+{
+    return lastErrorText;
+}
+
+std::int32_t ScriptEngine::ErrorCode()
+{
+    return lastErrorCode;
+}
+
+std::int32_t ScriptEngine::EngineError(const char16_t* message)
+{
+    lastErrorText = message;
+    lastErrorCode = 0;
+    return 0;
+}
+
+// Records a failure with the error on top (none for kStackFull); gives the operation's 0.
+std::int32_t ScriptEngine::Fail(int status)
+{
+    pendingChunk_ = nullptr;
+    if (status == script::kStackFull) {
+        lua_settop(luaState, 0);
+        return EngineError(script::kStackFullMessage);
+    }
+    SetError(ErrorCodeOf(status));
+    if (status == LUA_ERRMEM) {
+        // Collect what the failed work left behind, so that the next operation finds memory.
+        const int top = lua_gettop(luaState);
+        script::CallProtected(luaState, runnerRef_, 0, [](lua_State* L) {
+            lua_gc(L, LUA_GCCOLLECT, 0);
+            return 0;
+        });
+        lua_settop(luaState, top);
+    }
+    return 0;
+}

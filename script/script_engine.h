@@ -1,0 +1,91 @@
+// ScriptEngine: one Lua interpreter state for a host program in the same process.
+//
+// Texts are 16-bit; each character crosses into Lua as its low byte and each byte coming back
+// becomes one character. Operations report failure by a result of 0 and keep the last error's
+// text and code until the next error; nothing is thrown at the host.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+// The module's one-time start-up; later calls do nothing. Call it before the first engine.
+void ScriptModuleStart();
+
+// One argument queued for the next CallFunction. Only the field of its kind is set.
+struct ScriptArgument {
+    std::int32_t kind = 0;  // 0 number, 1 string, 2 boolean
+    double numberValue = 0.0;
+    std::u16string textValue;
+    std::int32_t boolValue = 0;  // 0 false, any other value true
+};
+
+class ScriptEngine {
+public:
+    // Starts at once; stays stopped only when no state could be opened.
+    ScriptEngine();
+    // Every state this engine opens takes its memory from `allocate` (called with
+    // `allocateData`), so that a host can limit or count it.
+    ScriptEngine(lua_Alloc allocate, void* allocateData);
+    // Closes a state that is still open.
+    virtual ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    virtual void Start();
+    virtual void PushString(lua_State* state, const std::u16string& text);
+    virtual void PushNumber(lua_State* state, double number);
+    virtual void PushBool(lua_State* state, std::int32_t flag);
+    virtual void RegisterFunction(lua_CFunction function, const std::u16string& name);
+    virtual void ClearArgs();
+    virtual std::u16string GetStringArg(lua_State* state, std::int32_t index);
+    virtual double GetNumberArg(lua_State* state, std::int32_t index);
+    virtual std::int32_t GetIntArg(lua_State* state, std::int32_t index);
+    virtual void AddStringArg(const std::u16string& text);
+    virtual void AddNumberArg(double number);
+    virtual void AddBoolArg(std::int32_t flag);
+    // resultCount: results wanted, 0 for none, -1 (LUA_MULTRET) for all.
+    virtual std::int32_t CallFunction(const std::u16string& name, std::int32_t resultCount);
+    virtual std::int32_t ResultKind();
+    virtual double ResultNumber();
+    virtual std::int32_t ResultBool();
+    virtual std::u16string ResultString();
+    // Records the value on top of the interpreter's stack as the last error, with `code`,
+    // and empties the stack.
+    virtual void SetError(std::int32_t code);
+    virtual std::int32_t LoadString(const std::u16string& text);
+    virtual std::int32_t RunFile(const std::u16string& path);
+    virtual std::int32_t Execute();
+    virtual std::u16string ErrorText();
+    virtual std::int32_t ErrorCode();
+    virtual void Stop();
+    virtual std::int32_t IsStarted();
+
+    std::int32_t started = 0;        // 1 while a state is open
+    std::u16string scriptText;       // the text compiled by the last successful LoadString
+    std::u16string lastErrorText;
+    std::int32_t lastErrorCode = 0;  // 0 engine, 1 run, 2 file, 3 syntax, 4 memory, 5 error handler
+    lua_State* luaState = nullptr;
+    std::vector<ScriptArgument> argQueue;  // arguments for the next call, in parameter order
+    std::u16string lastResultText;
+    double lastResultNumber = 0.0;
+    std::int32_t lastResultBool = 0;
+    std::int32_t lastResultKind = -1;  // -1 none, 0 number, 1 string, 2 boolean
+
+private:
+    void CloseState();
+    std::int32_t EngineError(const char16_t* message);
+    std::int32_t Fail(int status);
+    void ReportFileFailure();
+    bool ChunkIsOnTop() const;
+    int PushCallDirectly(const std::u16string& name, int wanted, int top);
+    void KeepResult();
+
+    lua_Alloc allocate_;
+    void* allocateData_;
+    int runnerRef_ = LUA_NOREF;            // the protected runner in the registry
+    const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
+    std::u16string callName_;             // the name of the last call made the long way
+    int callNameRef_ = LUA_NOREF;         // that name as a Lua string, in the registry
+};
