@@ -8,6 +8,14 @@
 #include "platform/input.h"
 #include "platform/program.h"
 
+namespace {
+
+BattleFrameHook frameHook = nullptr;
+
+}  // namespace
+
+void SetBattleFrameHook(BattleFrameHook hook) { frameHook = hook; }
+
 void RunControlPass(BattleLocals& battle)
 {
     if (playerAlive == 0) {
@@ -32,6 +40,7 @@ void RunControlPass(BattleLocals& battle)
 
 void RunBattleFrame(BattleLocals& battle)
 {
+    if (frameHook) frameHook(battle, true);
     // The stages run in this order every frame; each relies on the drawing state the
     // previous ones leave. A change of battleState never cuts the frame short.
     ApplyEscapeKey();           // 1
@@ -69,6 +78,7 @@ void RunBattleFrame(BattleLocals& battle)
     if (platform::TerminateRequested()) platform::EndProgram(0);  // 18
 
     ReclaimShips();
+    if (frameHook) frameHook(battle, false);
 }
 
 void RunBattle()
