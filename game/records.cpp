@@ -88,3 +88,5 @@ void ReclaimShips()
 }
 
 std::size_t DetachedShipCount() { return detachedShips.size(); }
+
+void RestartRecordIds() { nextRecordId = 1; }

@@ -20,3 +20,5 @@ void RemoveExplosion(TExplosion* particle);
 void ReclaimShips();
 // Ships removed from shipList but not yet reclaimed.
 std::size_t DetachedShipCount();
+// The next record created gets id 1 again, as at program start (ResetGameState).
+void RestartRecordIds();
