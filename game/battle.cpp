@@ -2,6 +2,7 @@
 #include "game/battle.h"
 
 #include "game/game.h"
+#include "game/laser_grid.h"
 #include "game/records.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -50,7 +51,10 @@ void RunBattleFrame(BattleLocals& battle)
     platform::SetScale(1, 1);   // 5
     UpdateLasers();
 
-    shipList.ForEach([](TShip& ship) { UpdateShip(ship); });  // 6
+    {
+        const LaserGridScope laserGrid;  // lasers stand still while the ships test them
+        shipList.ForEach([](TShip& ship) { UpdateShip(ship); });  // 6
+    }
     HandOverPlayerShip();                                     // 7
 
     platform::SetColor(255, 255, 255);  // 8

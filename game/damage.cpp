@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/laser_grid.h"
 #include "game/records.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -130,16 +131,17 @@ void UpdateLaserHits(TShip& ship)
 {
     const double radius = ship.radius;
     bool destroyed = false;
-    laserList.ForEach([&](TLaser& laser) {
-        if (destroyed) return;
+    // True when the laser hit the ship and was removed.
+    auto hit = [&](TLaser& laser) {
+        if (destroyed) return false;
         // Both tests only skip, so the cheap one goes first. The box test has a margin, so
         // that the exact test decides every near case.
         const double dx = double(laser.x) - ship.x;
         const double dy = double(laser.y) - ship.y;
-        if (std::fabs(dx) > radius + 1 || std::fabs(dy) > radius + 1) return;
-        if (std::sqrt(dx * dx + dy * dy) > radius) return;
+        if (std::fabs(dx) > radius + 1 || std::fabs(dy) > radius + 1) return false;
+        if (std::sqrt(dx * dx + dy * dy) > radius) return false;
         const TShip& firer = *laser.owner;
-        if (firer.team == ship.team) return;  // lasers pass through their own team
+        if (firer.team == ship.team) return false;  // lasers pass through their own team
 
         const float hitX = laser.x;
         const float hitY = laser.y;
@@ -155,9 +157,16 @@ void UpdateLaserHits(TShip& ship)
         if (ship.hitPoints >= 1) {
             const int sound = impactSounds[platform::RandomInt(0, 4)];
             PlaySoundAt(static_cast<int>(hitX), static_cast<int>(hitY), sound);
-            return;
+            return true;
         }
         DestroyShip(ship, firer, hitX, hitY);
         destroyed = true;
-    });
+        return true;
+    };
+    // In the ship pass the grid offers only the lasers near the ship, in list order.
+    if (LaserGridCovers(ship.x, ship.y, radius + 1)) {
+        ForEachNearbyLaser(ship.x, ship.y, radius + 1, hit);
+    } else {
+        laserList.ForEach([&](TLaser& laser) { hit(laser); });
+    }
 }

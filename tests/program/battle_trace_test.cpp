@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/battle_trace.h"
+#include "game/laser_grid.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int ReservesLeftAtTheEnd(const std::string& text)
     return reserves;
 }
 
-TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
+void ExpectKeptTrace()
 {
     const Traced traced = TraceGoldenBattle();
     ASSERT_EQ(traced.status, 0) << "the battle did not run its frames";
@@ -99,6 +100,20 @@ TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
         ADD_FAILURE() << "the trace's hash is " << actual << ", expected " << ExpectedHash()
                       << "; the trace is in " << out.string();
     }
+}
+
+TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
+{
+    ASSERT_TRUE(LaserGridEnabled());
+    ExpectKeptTrace();
+}
+
+// The laser grid only saves work: walking every laser for every ship gives the same battle.
+TEST(BattleTraceTest, PlainLaserWalkGivesTheKeptTrace)
+{
+    SetLaserGridEnabled(false);
+    ExpectKeptTrace();
+    SetLaserGridEnabled(true);
 }
 
 }  // namespace
