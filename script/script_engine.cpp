@@ -82,6 +82,8 @@ void ScriptEngine::CloseState()
     luaState = nullptr;
     runnerRef_ = LUA_NOREF;
     pendingChunk_ = nullptr;
+    callName_.clear();
+    callNameRef_ = LUA_NOREF;
 }
 
 std::int32_t ScriptEngine::LoadString(const std::u16string& text)

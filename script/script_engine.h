@@ -79,10 +79,13 @@ private:
     std::int32_t Fail(int status);
     void ReportFileFailure();
     bool ChunkIsOnTop() const;
+    int PushCallDirectly(const std::u16string& name, int wanted, int top);
     void KeepResult();
 
     lua_Alloc allocate_;
     void* allocateData_;
     int runnerRef_ = LUA_NOREF;            // the protected runner in the registry
     const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
+    std::u16string callName_;             // the name of the last call made the long way
+    int callNameRef_ = LUA_NOREF;         // that name as a Lua string, in the registry
 };

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/script/engine_fixture.h"
 
 namespace {
@@ -173,9 +175,32 @@ TEST_F(CallTest, ClearArgsResetsResultButNotError)
 TEST_F(CallTest, FailingGlobalLookupIsCaught)
 {
     Run("setmetatable(_G, {__index = function(t, name) error('no global ' .. name, 0) end})");
-    EXPECT_EQ(engine.CallFunction(u"missing", 1), 0);
-    EXPECT_EQ(engine.ErrorCode(), 1);
-    EXPECT_EQ(Error(), "no global missing");
+    for (int call = 0; call < 2; ++call) {  // the second call comes by a name already used
+        EXPECT_EQ(engine.CallFunction(u"missing", 1), 0);
+        EXPECT_EQ(engine.ErrorCode(), 1);
+        EXPECT_EQ(Error(), "no global missing");
+    }
+}
+
+TEST_F(CallTest, GlobalLookupRunsIndexHandlerForMissingFunctions)
+{
+    Run("setmetatable(_G, {__index = function(t, name) return function() return name end end})");
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_EQ(engine.CallFunction(u"provided", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"provided");
+    }
+}
+
+TEST_F(CallTest, EachCallFindsTheCurrentValueOfTheGlobal)
+{
+    ASSERT_EQ(engine.CallFunction(u"two", 1), 1);
+    EXPECT_EQ(engine.ResultNumber(), 1.0);
+    Run("function two() return 'changed' end");
+    ASSERT_EQ(engine.CallFunction(u"two", 1), 1);
+    EXPECT_EQ(engine.ResultString(), u"changed");
+    engine.Start();
+    EXPECT_EQ(engine.CallFunction(u"two", 1), 0);
+    EXPECT_EQ(Error(), "attempt to call a nil value");
 }
 
 TEST_F(CallTest, LongArgumentAndResultListsGetRoomOrFailCleanly)
@@ -191,9 +216,11 @@ TEST_F(CallTest, LongArgumentAndResultListsGetRoomOrFailCleanly)
     EXPECT_EQ(StackHeight(), 300);  // 1, 2 and nils; the nil on top is not taken
     lua_settop(engine.luaState, 0);
 
-    EXPECT_EQ(engine.CallFunction(u"two", 1000000), 0);
-    EXPECT_EQ(engine.ErrorCode(), 1);
-    EXPECT_EQ(Error(), "stack overflow (too many arguments or results)");
+    for (std::int32_t count : {1000000, std::numeric_limits<std::int32_t>::max()}) {
+        EXPECT_EQ(engine.CallFunction(u"two", count), 0) << count;
+        EXPECT_EQ(engine.ErrorCode(), 1) << count;
+        EXPECT_EQ(Error(), "stack overflow (too many arguments or results)") << count;
+    }
 
     for (int i = 0; i < 20000; ++i) engine.AddNumberArg(i);
     EXPECT_EQ(engine.CallFunction(u"give", 1), 0);

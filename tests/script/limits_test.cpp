@@ -27,7 +27,7 @@ void* AllocateWithin(void* data, void* block, std::size_t oldSize, std::size_t n
 
 }  // namespace
 
-TEST(MemoryLimitTest, ExhaustingMemoryGivesCodeFourAndTheEngineGoesOn)
+TEST(LimitTest, ExhaustingMemoryGivesCodeFourAndTheEngineGoesOn)
 {
     const char* exhausting[] = {
         "local t = {} for i = 1, 1e8 do t[i] = i end",
@@ -55,7 +55,7 @@ TEST(MemoryLimitTest, ExhaustingMemoryGivesCodeFourAndTheEngineGoesOn)
     }
 }
 
-TEST(MemoryLimitTest, CallThatExhaustsMemoryGivesCodeFour)
+TEST(LimitTest, CallThatExhaustsMemoryGivesCodeFour)
 {
     MemoryLimit memory{1 << 20};
     ScriptEngine engine(AllocateWithin, &memory);
@@ -74,7 +74,7 @@ TEST(MemoryLimitTest, CallThatExhaustsMemoryGivesCodeFour)
 
 // Too little memory to open a state, or to open its libraries: the engine stays stopped,
 // records nothing and keeps no memory.
-TEST(MemoryLimitTest, StateThatCannotBeOpenedLeavesTheEngineStopped)
+TEST(LimitTest, StateThatCannotBeOpenedLeavesTheEngineStopped)
 {
     for (std::size_t limit : {std::size_t{0}, std::size_t{4000}, std::size_t{12000}}) {
         MemoryLimit memory{limit};
@@ -90,7 +90,7 @@ TEST(MemoryLimitTest, StateThatCannotBeOpenedLeavesTheEngineStopped)
     }
 }
 
-TEST(MemoryLimitTest, StopAndDestructionReturnAllMemory)
+TEST(LimitTest, StopAndDestructionReturnAllMemory)
 {
     MemoryLimit memory{8 << 20};
     {
@@ -105,4 +105,22 @@ TEST(MemoryLimitTest, StopAndDestructionReturnAllMemory)
         ASSERT_EQ(engine.IsStarted(), 1);
     }
     EXPECT_EQ(memory.inUse, 0u);
+}
+
+// A host bounds a script's running time with a count hook on the engine's state.
+TEST(LimitTest, CountHookStopsAnEndlessScriptAndTheEngineGoesOn)
+{
+    ScriptEngine engine;
+    lua_sethook(
+        engine.luaState, [](lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); },
+        LUA_MASKCOUNT, 100000);
+    ASSERT_EQ(engine.LoadString(u"function spin() while true do end end"), 1);
+    ASSERT_EQ(engine.Execute(), 1);
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(engine.CallFunction(u"spin", 0), 0);
+        EXPECT_EQ(engine.ErrorCode(), 1);
+        EXPECT_EQ(engine.ErrorText(), u"instruction limit");
+    }
+    ASSERT_EQ(engine.LoadString(u"x = 1"), 1);
+    EXPECT_EQ(engine.Execute(), 1);
 }
