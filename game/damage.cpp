@@ -1,8 +1,10 @@
 // Damage smoke, laser hits and the destruction of a ship with its statistics and milestones.
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/game.h"
 #include "game/laser_grid.h"
@@ -25,16 +27,22 @@ constexpr std::array<int, 16> kMilestones = {10,    25,    50,     100,    250, 
                                              1000,  2500,  5000,   10000,  25000,  50000,
                                              100000, 250000, 500000, 1000000};
 
-void PostForTeam(int team, const std::string& before, int milestone, const std::string& after,
+// Kept between messages, so that posting one allocates nothing once they have grown.
+std::string postedFirstLine;
+std::string postedSecondLine;
+
+void PostForTeam(int team, std::string_view before, int milestone, std::string_view after,
                  bool milestoneOnFirstLine)
 {
     SetTeamName(team);
-    const std::string number = std::to_string(milestone);
-    if (milestoneOnFirstLine) {
-        ShowMessage(teamNameText + before + number + after, "");
-    } else {
-        ShowMessage(teamNameText + before, number + after);
-    }
+    char digits[12];
+    const std::string_view number(digits, static_cast<std::size_t>(
+                                              std::to_chars(digits, digits + sizeof digits, milestone).ptr - digits));
+    postedFirstLine.assign(teamNameText).append(before);
+    postedSecondLine.clear();
+    std::string& numberLine = milestoneOnFirstLine ? postedFirstLine : postedSecondLine;
+    numberLine.append(number).append(after);
+    ShowMessage(postedFirstLine, postedSecondLine);
 }
 
 // Counters that grow by one: each milestone is met exactly once.
