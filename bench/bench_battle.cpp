@@ -4,8 +4,10 @@
 // showing (PresentFrame, ClearFrame), with the records on the field and the allocations made;
 // then the cost of the game logic against the number of ships (prepared battles).
 //
-//   bench_battle [--frames N] [--scaling-frames N] [--no-scaling] [--trace FILE]
+//   bench_battle [--frames N] [--scaling-frames N] [--no-scaling] [--ships N] [--slowest N] [--trace FILE]
 //
+// --ships N runs only the prepared battle of N ships (for profiling); --slowest N lists the N
+// slowest frames of the largest battle.
 // With --trace the largest battle's trace goes to FILE ("-": standard output) and nothing is
 // timed.
 #include <algorithm>
@@ -20,6 +22,7 @@
 
 #include "bench/battle_run.h"
 #include "bench/battle_trace.h"
+#include "game/records.h"
 #include "platform/draw.h"
 
 // Counting allocations: every operator new of the process passes here.
@@ -27,16 +30,10 @@ namespace {
 
 bool countAllocations = false;
 long allocations = 0;
-long recordAllocations = 0;  // of the size of a TShip, TLaser or TExplosion
 
 void* CountedAllocation(std::size_t size)
 {
-    if (countAllocations) {
-        ++allocations;
-        if (size == sizeof(TShip) || size == sizeof(TLaser) || size == sizeof(TExplosion)) {
-            ++recordAllocations;
-        }
-    }
+    if (countAllocations) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -92,7 +89,7 @@ void OnDrawCall(platform::DrawCall call, bool entering)
 struct FrameSample {
     double total, logic, drawing, showing;  // microseconds
     std::size_t ships, lasers, particles;
-    long allocations, recordAllocations;
+    long allocations, records;  // every allocation, and the records created (one allocation each)
 };
 
 class TimingObserver : public battle_run::Observer {
@@ -105,7 +102,8 @@ public:
     {
         if (frame == firstMeasured_) cpuStart_ = ThreadCpuSeconds();
         drawTimes = {};
-        allocations = recordAllocations = 0;
+        allocations = 0;
+        recordsBefore_ = RecordsCreated();
         countAllocations = true;
         start_ = Clock::now();
     }
@@ -114,11 +112,12 @@ public:
     {
         const Clock::time_point end = Clock::now();
         countAllocations = false;
+        const long records = static_cast<long>(RecordsCreated() - recordsBefore_);
         if (frame < firstMeasured_) return;
         const double total = MicrosBetween(start_, end);
         samples.push_back({total, total - drawTimes.drawing - drawTimes.showing, drawTimes.drawing,
                            drawTimes.showing, shipList.Count(), laserList.Count(), explosionList.Count(),
-                           allocations, recordAllocations});
+                           allocations, records});
         cpuSeconds = ThreadCpuSeconds() - cpuStart_;
     }
 
@@ -129,6 +128,7 @@ private:
     int firstMeasured_;
     Clock::time_point start_;
     double cpuStart_ = 0;
+    std::int64_t recordsBefore_ = 0;
 };
 
 struct Stats {
@@ -159,7 +159,22 @@ void PrintStatsRow(const char* name, const Stats& s, double scale, const char* u
                 s.max * scale, unit);
 }
 
-int RunLargestBattle(int frames)
+// The frames that took longest, with their split (to tell a slow stage from a held-up thread).
+void PrintSlowestFrames(const std::vector<FrameSample>& samples, int count)
+{
+    std::vector<std::size_t> order(samples.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return samples[a].total > samples[b].total; });
+    for (std::size_t k = 0; k < std::min(order.size(), std::size_t(std::max(count, 0))); ++k) {
+        const FrameSample& f = samples[order[k]];
+        std::printf("  slow frame %5zu: %7.3f ms, logic %7.3f, drawing %7.3f, showing %7.3f; %zu ships, %zu lasers, "
+                    "%zu particles, %ld records created\n",
+                    order[k] + 1, f.total * 1e-3, f.logic * 1e-3, f.drawing * 1e-3, f.showing * 1e-3, f.ships, f.lasers,
+                    f.particles, f.records);
+    }
+}
+
+int RunLargestBattle(int frames, int slowest)
 {
     TimingObserver timing;
     const battle_run::Setup setup{50, 100, true, frames};
@@ -177,12 +192,13 @@ int RunLargestBattle(int frames)
     PrintStatsRow("ships", StatsOf(s, [](const FrameSample& f) { return f.ships; }), 1, "");
     PrintStatsRow("lasers", StatsOf(s, [](const FrameSample& f) { return f.lasers; }), 1, "");
     PrintStatsRow("particles", StatsOf(s, [](const FrameSample& f) { return f.particles; }), 1, "");
-    PrintStatsRow("records", StatsOf(s, [](const FrameSample& f) { return f.recordAllocations; }), 1,
+    PrintStatsRow("records", StatsOf(s, [](const FrameSample& f) { return f.records; }), 1,
                   "allocations of records a frame");
-    PrintStatsRow("other", StatsOf(s, [](const FrameSample& f) { return f.allocations - f.recordAllocations; }), 1,
+    PrintStatsRow("other", StatsOf(s, [](const FrameSample& f) { return f.allocations - f.records; }), 1,
                   "other allocations a frame");
+    PrintSlowestFrames(s, slowest);
     long other = 0;
-    for (const FrameSample& f : s) other += f.allocations - f.recordAllocations;
+    for (const FrameSample& f : s) other += f.allocations - f.records;
     std::printf("  thread CPU time %.3f ms a frame (the frames' wall time %.3f ms)\n",
                 timing.cpuSeconds * 1e3 / double(s.size()),
                 StatsOf(s, [](const FrameSample& f) { return f.total; }).mean * 1e-3);
@@ -193,20 +209,19 @@ int RunLargestBattle(int frames)
     return 0;
 }
 
-int RunScaling(int frames)
+int RunScaling(int frames, const std::vector<int>& counts)
 {
     // The first frames only bring the squadrons together; the measured ones follow.
-    constexpr int kWarmUpFrames = 150;
-    const int counts[] = {100, 200, 400, 800};
+    constexpr int kWarmUpFrames = 100;
     std::printf("\nGame logic against ships on the field (prepared battles: four squadrons of a quarter, "
-                "100 in reserve; frames %d to %d)\n",
+                "none in reserve; frames %d to %d)\n",
                 kWarmUpFrames, kWarmUpFrames + frames - 1);
     std::printf("  %6s %8s %8s %10s %12s %12s %8s\n", "ships", "on field", "lasers", "particles", "logic ms",
                 "us a ship", "x 100");
     double base = 0;
     for (int count : counts) {
         TimingObserver timing(kWarmUpFrames);
-        const battle_run::Setup setup{count / 4, 100, false, kWarmUpFrames + frames - 1};
+        const battle_run::Setup setup{count / 4, 0, false, kWarmUpFrames + frames - 1};
         if (battle_run::RunBattle(setup, timing) != 0) {
             std::fprintf(stderr, "bench_battle: the battle of %d ships did not run\n", count);
             return 1;
@@ -243,8 +258,11 @@ int WriteTrace(int frames, const char* path)
 int main(int argc, char** argv)
 {
     int frames = 5000;
-    int scalingFrames = 300;
+    int slowest = 0;
+    int scalingFrames = 500;
     bool scaling = true;
+    std::vector<int> shipCounts = {100, 200, 400, 800};
+    bool largest = true;
     const char* tracePath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -252,17 +270,24 @@ int main(int argc, char** argv)
             frames = std::atoi(argv[++i]);
         } else if (arg == "--scaling-frames" && i + 1 < argc) {
             scalingFrames = std::atoi(argv[++i]);
+        } else if (arg == "--ships" && i + 1 < argc) {
+            shipCounts = {std::atoi(argv[++i])};
+            largest = false;
+        } else if (arg == "--slowest" && i + 1 < argc) {
+            slowest = std::atoi(argv[++i]);
         } else if (arg == "--no-scaling") {
             scaling = false;
         } else if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_battle [--frames N] [--scaling-frames N] [--no-scaling] [--trace FILE]\n");
+            std::fprintf(stderr, "usage: bench_battle [--frames N] [--scaling-frames N] [--no-scaling] [--ships N] [--slowest N] [--trace FILE]\n");
             return 2;
         }
     }
     if (frames < 1 || scalingFrames < 1) return 2;
     if (tracePath) return WriteTrace(frames, tracePath);
-    if (int status = RunLargestBattle(frames); status != 0) return status;
-    return scaling ? RunScaling(scalingFrames) : 0;
+    if (largest) {
+        if (int status = RunLargestBattle(frames, slowest); status != 0) return status;
+    }
+    return scaling ? RunScaling(scalingFrames, shipCounts) : 0;
 }
