@@ -88,3 +88,7 @@ void ReclaimShips()
 }
 
 std::size_t DetachedShipCount() { return detachedShips.size(); }
+
+std::int64_t RecordsCreated() { return nextRecordId - 1; }
+
+void RestartRecordIds() { nextRecordId = 1; }
