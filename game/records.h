@@ -25,7 +25,6 @@ std::int64_t RecordsCreated();
 // The next record created gets id 1 again, as at program start (ResetGameState).
 void RestartRecordIds();
 
-
 // Records created and not yet freed, by kind (to see that every record is freed in the end).
 struct LiveRecordCounts {
     std::size_t ships = 0;
