@@ -24,3 +24,11 @@ std::size_t DetachedShipCount();
 std::int64_t RecordsCreated();
 // The next record created gets id 1 again, as at program start (ResetGameState).
 void RestartRecordIds();
+
+// Records created and not yet freed, by kind (to see that every record is freed in the end).
+struct LiveRecordCounts {
+    std::size_t ships = 0;
+    std::size_t lasers = 0;
+    std::size_t explosions = 0;
+};
+LiveRecordCounts CountLiveRecords();

@@ -43,6 +43,15 @@ public:
 
     std::int64_t NowMicros() const { return nowMicros_; }
 
+    void AddEvent(const headless::InputEvent& event)
+    {
+        // Among the events still to come, after those of the same time.
+        const auto later = std::upper_bound(
+            script_.begin() + static_cast<std::ptrdiff_t>(nextEvent_), script_.end(), event,
+            [](const headless::InputEvent& a, const headless::InputEvent& b) { return a.atMs < b.atMs; });
+        script_.insert(later, event);
+    }
+
     void Advance(std::int64_t micros)
     {
         if (micros <= 0) return;
@@ -186,6 +195,8 @@ void AddTypedChar(std::vector<InputEvent>& script, std::int64_t atMs, int charac
 {
     script.push_back({atMs, EventKind::Char, character});
 }
+
+void AddScriptEvent(const InputEvent& event) { backend.AddEvent(event); }
 
 int PresentedFrames() { return backend.PresentedFrames(); }
 
