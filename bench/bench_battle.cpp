@@ -16,48 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "bench/battle_run.h"
 #include "bench/battle_trace.h"
 #include "game/records.h"
 #include "platform/draw.h"
-
-// Counting allocations: every operator new of the process passes here.
-namespace {
-
-bool countAllocations = false;
-long allocations = 0;
-
-void* CountedAllocation(std::size_t size)
-{
-    if (countAllocations) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The library's nothrow forms (std::stable_sort's buffer) must pair with the frees above.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return CountedAllocation(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -114,16 +80,17 @@ public:
     {
         if (frame == firstMeasured_) cpuStart_ = ThreadCpuSeconds();
         drawTimes = {};
-        allocations = 0;
+        allocationsBefore_ = allocation_counter::count;
         recordsBefore_ = RecordsCreated();
-        countAllocations = true;
+        allocation_counter::counting = true;
         start_ = Clock::now();
     }
 
     void FrameEnd(int frame, const BattleLocals&) override
     {
         const Clock::time_point end = Clock::now();
-        countAllocations = false;
+        allocation_counter::counting = false;
+        const long allocations = allocation_counter::count - allocationsBefore_;
         const long records = static_cast<long>(RecordsCreated() - recordsBefore_);
         if (frame < firstMeasured_) return;
         const double total = MicrosBetween(start_, end);
@@ -141,6 +108,7 @@ private:
     Clock::time_point start_;
     double cpuStart_ = 0;
     std::int64_t recordsBefore_ = 0;
+    long allocationsBefore_ = 0;
 };
 
 struct Stats {
@@ -190,7 +158,9 @@ int RunLargestBattle(int frames, int slowest)
 {
     TimingObserver timing;
     const battle_run::Setup setup{50, 100, true, frames};
-    if (battle_run::RunBattle(setup, timing) != 0) {
+    const int status = battle_run::RunBattle(setup, timing);
+    platform::SetDrawHook(nullptr);
+    if (status != 0) {
         std::fprintf(stderr, "bench_battle: the largest battle did not run its %d frames\n", frames);
         return 1;
     }
@@ -234,7 +204,9 @@ int RunScaling(int frames, const std::vector<int>& counts)
     for (int count : counts) {
         TimingObserver timing(kWarmUpFrames);
         const battle_run::Setup setup{count / 4, 0, false, kWarmUpFrames + frames - 1};
-        if (battle_run::RunBattle(setup, timing) != 0) {
+        const int status = battle_run::RunBattle(setup, timing);
+        platform::SetDrawHook(nullptr);
+        if (status != 0) {
             std::fprintf(stderr, "bench_battle: the battle of %d ships did not run\n", count);
             return 1;
         }

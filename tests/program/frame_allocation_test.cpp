@@ -3,60 +3,26 @@
 // makes no other allocation in any frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_counter.h"
 #include "bench/battle_run.h"
 #include "game/records.h"
 
 namespace {
 
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size)
-{
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The library's nothrow forms (std::stable_sort's buffer) must pair with the frees above.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
 // Allocations in the frames beyond one for each record created.
-class AllocationCounter : public battle_run::Observer {
+class FrameAllocations : public battle_run::Observer {
 public:
     void FrameStart(int, const BattleLocals&) override
     {
         recordsBefore_ = RecordsCreated();
-        allocationsBefore_ = allocations;
-        counting = true;
+        allocationsBefore_ = allocation_counter::count;
+        allocation_counter::counting = true;
     }
     void FrameEnd(int frame, const BattleLocals&) override
     {
-        counting = false;
-        const long other = (allocations - allocationsBefore_) - static_cast<long>(RecordsCreated() - recordsBefore_);
+        allocation_counter::counting = false;
+        const long records = static_cast<long>(RecordsCreated() - recordsBefore_);
+        const long other = allocation_counter::count - allocationsBefore_ - records;
         if (other != 0 && firstFrame == 0) firstFrame = frame;
         beyondRecords += other;
     }
@@ -72,9 +38,9 @@ private:
 TEST(FrameAllocationTest, FramesAllocateOnlyTheirRecordsOnceContainersHaveGrown)
 {
     const battle_run::Setup battle{20, 5, true, 600};
-    AllocationCounter first;
+    FrameAllocations first;
     ASSERT_EQ(battle_run::RunBattle(battle, first), 0);
-    AllocationCounter second;
+    FrameAllocations second;
     ASSERT_EQ(battle_run::RunBattle(battle, second), 0);
     EXPECT_EQ(second.beyondRecords, 0) << "from frame " << second.firstFrame << " on";
 }
