@@ -3,6 +3,7 @@
 
 #include "game/battle.h"
 #include "game/game.h"
+#include "game/key_wait.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -72,8 +73,7 @@ void HandlePauseKey()
     const int y = platform::DisplayHeight() / 2 - platform::TextHeight(text) / 2;
     platform::DrawText(text, static_cast<float>(x), static_cast<float>(y));
     platform::PresentFrame(platform::PresentSync::Immediate);
-    while (platform::KeyDown(platform::vk::P)) {
-    }
+    WaitForKeyRelease({platform::vk::P});
     platform::WaitKeyPress();
     ResetFrameTime();  // keeps the paused time out of the frame time
 }

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "game/kept_images.h"
+#include "game/key_wait.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -177,20 +178,17 @@ void RunTitleMenu()
         if (UpHeld()) {
             selected = selected == 1 ? kMenuItemCount : selected - 1;
             DrawTitleMenu(titleImage, selected);
-            while (UpHeld()) {
-            }
+            WaitForKeyRelease({platform::vk::Up, platform::vk::W});
         } else if (DownHeld()) {
             selected = selected == kMenuItemCount ? 1 : selected + 1;
             DrawTitleMenu(titleImage, selected);
-            while (DownHeld()) {
-            }
+            WaitForKeyRelease({platform::vk::Down, platform::vk::S});
         }
 
         if (EnterHeld()) {
             ActivateMenuItem(selected, leave);
             DrawTitleMenu(titleImage, selected);
-            while (EnterHeld()) {
-            }
+            WaitForKeyRelease({platform::vk::Enter});
         }
 
         if (platform::TerminateRequested()) platform::EndProgram(0);

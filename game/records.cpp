@@ -10,6 +10,8 @@ std::int64_t nextRecordId = 1;
 // Ships removed from shipList that may still be referred to.
 std::vector<TShip*> detachedShips;
 
+LiveRecordCounts live;
+
 void MarkReachable(TShip* ship)
 {
     // Follow target chains through removed ships; stop at anything already marked.
@@ -24,6 +26,7 @@ void MarkReachable(TShip* ship)
 TShip* NewShip()
 {
     auto* ship = new TShip;
+    ++live.ships;
     ship->id = nextRecordId++;
     return ship;
 }
@@ -31,6 +34,7 @@ TShip* NewShip()
 TLaser* NewLaser()
 {
     auto* laser = new TLaser;
+    ++live.lasers;
     laser->id = nextRecordId++;
     return laser;
 }
@@ -38,6 +42,7 @@ TLaser* NewLaser()
 TExplosion* NewExplosion()
 {
     auto* particle = new TExplosion;
+    ++live.explosions;
     particle->id = nextRecordId++;
     return particle;
 }
@@ -61,6 +66,7 @@ void RemoveLaser(TLaser* laser)
     if (!laser || !laserList.Contains(laser)) return;
     laserList.Remove(laser);
     delete laser;
+    --live.lasers;
 }
 
 void RemoveExplosion(TExplosion* particle)
@@ -68,6 +74,7 @@ void RemoveExplosion(TExplosion* particle)
     if (!particle || !explosionList.Contains(particle)) return;
     explosionList.Remove(particle);
     delete particle;
+    --live.explosions;
 }
 
 void ReclaimShips()
@@ -83,8 +90,15 @@ void ReclaimShips()
     std::erase_if(detachedShips, [](TShip* ship) {
         if (ship->marked) return false;
         delete ship;
+        --live.ships;
         return true;
     });
 }
 
 std::size_t DetachedShipCount() { return detachedShips.size(); }
+
+std::int64_t RecordsCreated() { return nextRecordId - 1; }
+
+void RestartRecordIds() { nextRecordId = 1; }
+
+LiveRecordCounts CountLiveRecords() { return live; }

@@ -73,6 +73,7 @@ void ResetGameState()
     for (TExplosion* particle : particles) RemoveExplosion(particle);
     nextPlayerShip = nullptr;
     ReclaimShips();
+    RestartRecordIds();
     ForgetKeptImages();
 
     squadronSize = 5;

@@ -1,5 +1,6 @@
 // The statistics table and the closing prompt by which the player leaves the battle.
 #include "game/game.h"
+#include "game/key_wait.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 
@@ -67,8 +68,7 @@ void DrawBattleStatistics()
     // The key is tested before the prompt is drawn, so Enter held when it becomes due acts at once.
     if (platform::KeyDown(platform::vk::Enter)) {
         battleState = 2;
-        while (platform::KeyDown(platform::vk::Enter)) {
-        }
+        WaitForKeyRelease({platform::vk::Enter});
     }
     DrawShadowedText(kPrompt, 400 - platform::TextWidth(kPrompt) / 2, 300, 255, 255, 255);
 }

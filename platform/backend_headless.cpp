@@ -38,9 +38,19 @@ public:
         lastFrame_.clear();
         capturedAudio_.clear();
         frameHook_ = nullptr;
+        clockHook_ = nullptr;
     }
 
     std::int64_t NowMicros() const { return nowMicros_; }
+
+    void AddEvent(const headless::InputEvent& event)
+    {
+        // Among the events still to come, after those of the same time.
+        const auto later = std::upper_bound(
+            script_.begin() + static_cast<std::ptrdiff_t>(nextEvent_), script_.end(), event,
+            [](const headless::InputEvent& a, const headless::InputEvent& b) { return a.atMs < b.atMs; });
+        script_.insert(later, event);
+    }
 
     void Advance(std::int64_t micros)
     {
@@ -53,6 +63,7 @@ public:
     const std::vector<std::uint32_t>& LastFrame() const { return lastFrame_; }
     const std::vector<std::int16_t>& CapturedAudio() const { return capturedAudio_; }
     void SetFrameHook(void (*hook)(int)) { frameHook_ = hook; }
+    void SetClockHook(void (*hook)(std::int64_t)) { clockHook_ = hook; }
 
     void OpenWindow(int, int, int) override {}
     void CloseWindow() override {}
@@ -83,7 +94,9 @@ public:
     std::int64_t Millisecs() override
     {
         Advance(kQueryCostMicros);
-        return nowMicros_ / kMicrosPerMs;
+        const std::int64_t reading = nowMicros_ / kMicrosPerMs;
+        if (clockHook_) clockHook_(reading);
+        return reading;
     }
 
     void Delay(int milliseconds) override { Advance(std::int64_t{milliseconds} * kMicrosPerMs); }
@@ -127,6 +140,7 @@ private:
     std::vector<std::uint32_t> lastFrame_;
     std::vector<std::int16_t> capturedAudio_;
     void (*frameHook_)(int) = nullptr;
+    void (*clockHook_)(std::int64_t) = nullptr;
 };
 
 Headless backend;
@@ -182,6 +196,8 @@ void AddTypedChar(std::vector<InputEvent>& script, std::int64_t atMs, int charac
     script.push_back({atMs, EventKind::Char, character});
 }
 
+void AddScriptEvent(const InputEvent& event) { backend.AddEvent(event); }
+
 int PresentedFrames() { return backend.PresentedFrames(); }
 
 const std::vector<std::uint32_t>& LastPresentedFrame() { return backend.LastFrame(); }
@@ -189,6 +205,8 @@ const std::vector<std::uint32_t>& LastPresentedFrame() { return backend.LastFram
 const std::vector<std::int16_t>& CapturedAudio() { return backend.CapturedAudio(); }
 
 void SetFrameHook(void (*hook)(int frameNumber)) { backend.SetFrameHook(hook); }
+
+void SetClockHook(void (*hook)(std::int64_t milliseconds)) { backend.SetClockHook(hook); }
 
 }  // namespace headless
 }  // namespace platform

@@ -50,6 +50,10 @@ void AdvanceMicros(std::int64_t micros);
 void AddKeyPress(std::vector<InputEvent>& script, std::int64_t atMs, int virtualKey, int holdMs = 50);
 void AddTypedChar(std::vector<InputEvent>& script, std::int64_t atMs, int character);
 
+// Adds an event to the running script, for a probe that reacts to what it sees: it arrives with
+// the first input query at or after its time (at once when that time has passed).
+void AddScriptEvent(const InputEvent& event);
+
 // Number of frames presented so far, and a copy of the picture last presented (0x00RRGGBB).
 int PresentedFrames();
 const std::vector<std::uint32_t>& LastPresentedFrame();
@@ -62,5 +66,8 @@ const std::vector<std::int16_t>& CapturedAudio();
 
 // Called on every presented frame, before the picture is kept (a test's probe).
 void SetFrameHook(void (*hook)(int frameNumber));
+
+// Called with every reading of the millisecond clock (traces of the game's inputs).
+void SetClockHook(void (*hook)(std::int64_t milliseconds));
 
 }  // namespace platform::headless

@@ -1,0 +1,97 @@
+// A damaged or missing asset file ends the program with a message that names the file and
+// status 255, at the moment the file is needed: never a crash, never a hang.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/program/program_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace program;
+namespace vk = platform::vk;
+using platform::headless::AddKeyPress;
+
+// Down to the backdrop item, switch to low quality, back up to "SKIRMISH" and fight.
+void FightWithLowQualityBackdrops(Script& script)
+{
+    std::int64_t at = SkipSplashes(script);
+    for (int key : {vk::Down, vk::Down, vk::Down, vk::Enter, vk::Up, vk::Up, vk::Up, vk::Enter}) {
+        AddKeyPress(script, at, key);
+        at += kKeyGapMs;
+    }
+}
+
+void Fight(Script& script) { ChooseAndFight(script, SkipSplashes(script), 0, 0); }
+
+std::vector<std::string> Backdrops(const char* suffix)
+{
+    std::vector<std::string> files;
+    for (int n = 1; n <= 20; ++n) files.push_back("Backdrop/backdrop" + std::to_string(n) + suffix);
+    return files;
+}
+
+struct BadAssetCase {
+    const char* name;
+    std::vector<std::string> files;                // as the build writes them
+    std::function<void(AssetCopy&, const std::string&)> damage;
+    const char* named;                             // what the message must name (a pattern)
+    std::function<void(Script&)> keys = Fight;     // far enough to need the file
+};
+
+void PrintTo(const BadAssetCase& c, std::ostream* out) { *out << c.name; }
+
+const auto kRemoved = [](AssetCopy& copy, const std::string& file) { copy.Remove(file); };
+const auto kGarbled = [](AssetCopy& copy, const std::string& file) { copy.Garble(file); };
+const auto kCutInHalf = [](AssetCopy& copy, const std::string& file) {
+    copy.Truncate(file, fs::file_size(fs::path(copy.Folder()) / file) / 2);
+};
+const auto kCutInHeader = [](AssetCopy& copy, const std::string& file) { copy.Truncate(file, 30); };
+
+class BadAssetTest : public ::testing::TestWithParam<BadAssetCase> {};
+
+TEST_P(BadAssetTest, EndsTheProgramWithAMessageNamingTheFile)
+{
+    const BadAssetCase& c = GetParam();
+    AssetCopy copy;
+    for (const std::string& file : c.files) c.damage(copy, file);
+
+    Script script;
+    c.keys(script);
+    // Should the program go on regardless, it leaves the battle and the menu.
+    AddKeyPress(script, 5000, vk::Escape);
+    AddKeyPress(script, 6000, vk::Enter);
+    AddKeyPress(script, 7000, vk::Up);
+    AddKeyPress(script, 7500, vk::Enter);
+
+    WholeProgram run;
+    const Ending ending = run.Run(script, copy.Folder());
+    EXPECT_EQ(ending.status, 255);
+    EXPECT_TRUE(std::regex_search(ending.errorText, std::regex(c.named, std::regex::icase)))
+        << "the message: " << ending.errorText;
+}
+
+const BadAssetCase kCases[] = {
+    {"ship_design", {"Ships/37.png"}, kCutInHalf, R"(Ships\\37\.png)"},
+    {"laser", {"Weapons/whiteLaser.png"}, kGarbled, R"(Weapons\\whiteLaser\.png)"},
+    {"explosion_frame", {"Explosion/dth13.tga"}, kCutInHalf, R"(Explosion/dth13\.tga)"},
+    {"panel", {"UI/dialogue.png"}, kRemoved, R"(UI\\dialogue\.png)"},
+    {"sound", {"Sfx/impact3.wav"}, kGarbled, R"(Sfx\\impact3\.wav)"},
+    {"music", {"Sfx/brovel.wav"}, kCutInHeader, R"(Sfx\\brovel\.wav)"},
+    {"splash_image", {"UI/Splash4.tga"}, kCutInHalf, R"(Ui\\Splash4\.tga)"},
+    {"title", {"UI/TavrennTitle.png"}, kGarbled, R"(Ui\\TavrennTitle\.png)"},
+    {"heads_up_image", {"UI/Hud.tga"}, kRemoved, R"(Ui\\Hud\.tga)"},
+    {"high_quality_backdrops", Backdrops(".jpg"), kGarbled, R"(Backdrop\\backdrop([1-9]|1[0-9]|20)\.jpg)"},
+    {"low_quality_backdrops", Backdrops("LQ.jpg"), kCutInHalf, R"(Backdrop\\backdrop([1-9]|1[0-9]|20)LQ\.jpg)",
+     FightWithLowQualityBackdrops},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfFile, BadAssetTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
