@@ -29,7 +29,8 @@ void* AllocateWithinLimit(void* data, void* block, std::size_t oldSize, std::siz
         limited.inUse -= previous;
         return nullptr;
     }
-    if (newSize > previous && limited.inUse + (newSize - previous) > kMemoryLimit) return nullptr;
+    // Written so that no sum can wrap: Lua may ask for any size.
+    if (newSize > previous && newSize - previous > kMemoryLimit - limited.inUse) return nullptr;
     void* moved = std::realloc(block, newSize);
     if (moved != nullptr) limited.inUse = limited.inUse - previous + newSize;
     return moved;
