@@ -61,7 +61,7 @@ ScriptEngine::~ScriptEngine()
 void ScriptEngine::Start()
 {
     CloseState();
-    luaState = script::OpenState(allocate_, allocateData_, &runnerRef_);
+    luaState = script::OpenState(allocate_, allocateData_, &runnerRef_, &chunkRef_);
     started = luaState != nullptr ? 1 : 0;
 }
 
@@ -81,6 +81,7 @@ void ScriptEngine::CloseState()
     if (luaState != nullptr) lua_close(luaState);
     luaState = nullptr;
     runnerRef_ = LUA_NOREF;
+    chunkRef_ = LUA_NOREF;
     pendingChunk_ = nullptr;
     callName_.clear();
     callNameRef_ = LUA_NOREF;
@@ -90,13 +91,17 @@ std::int32_t ScriptEngine::LoadString(const std::u16string& text)
 {
     scriptText.clear();
     if (!started) return EngineError(script::kNotStartedMessage);
-    const int room = script::ReserveStack(luaState, 1);
+    const int room = script::ReserveStack(luaState, 2);  // the chunk and its copy
     if (room != 0) return Fail(room);
     const std::string bytes = script::ToLuaBytes(text);
     // Named by the text itself, Lua calls the chunk by the beginning of its first line.
     const int status = luaL_loadbuffer(luaState, bytes.data(), bytes.size(), bytes.c_str());
     if (status != 0) return Fail(status);
     scriptText = text;
+    // Kept in the registry until the next LoadString, so that no value made after it has left
+    // the stack can take its address and pass for it.
+    lua_pushvalue(luaState, -1);
+    lua_rawseti(luaState, LUA_REGISTRYINDEX, chunkRef_);
     pendingChunk_ = lua_topointer(luaState, -1);
     return 1;
 }

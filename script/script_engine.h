@@ -85,6 +85,7 @@ private:
     lua_Alloc allocate_;
     void* allocateData_;
     int runnerRef_ = LUA_NOREF;            // the protected runner in the registry
+    int chunkRef_ = LUA_NOREF;            // the registry slot that keeps that chunk
     const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
     std::u16string callName_;             // the name of the last call made the long way
     int callNameRef_ = LUA_NOREF;         // that name as a Lua string, in the registry

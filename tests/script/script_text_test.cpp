@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <map>
+#include <vector>
+
 #include "tests/script/engine_fixture.h"
 
 TEST_F(EngineTest, GlobalsOfOneTextAreSeenByLaterTextsAndCalls)
@@ -91,4 +95,58 @@ TEST_F(EngineTest, ExecuteRunsTheLoadedChunkOnlyWhileItWaitsOnTop)
     Run("function probe() return count end");
     ASSERT_EQ(engine.CallFunction(u"probe", 1), 1);
     EXPECT_EQ(engine.ResultNumber(), 1.0);
+}
+
+namespace {
+
+// Gives each new block the one of its size freed last, as malloc often does, so that a value
+// made after a collection can take the address of one collected.
+struct ReusingMemory {
+    std::map<std::size_t, std::vector<void*>> freed;
+    ~ReusingMemory()
+    {
+        for (auto& [size, blocks] : freed) {
+            for (void* block : blocks) std::free(block);
+        }
+    }
+};
+
+void* AllocateReusing(void* data, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    auto& memory = *static_cast<ReusingMemory*>(data);
+    if (newSize == 0) {
+        if (block != nullptr) memory.freed[oldSize].push_back(block);
+        return nullptr;
+    }
+    std::vector<void*>& reusable = memory.freed[newSize];
+    if (block != nullptr || reusable.empty()) return std::realloc(block, newSize);
+    void* reused = reusable.back();
+    reusable.pop_back();
+    return reused;
+}
+
+}  // namespace
+
+// Once the host's own error has emptied the stack, the chunk is gone: no function that comes
+// to lie on top later is taken for it, even one in the chunk's old memory.
+TEST(ExecuteAfterHostErrorTest, RunsNoFunctionInTheChunksPlace)
+{
+    ReusingMemory memory;
+    ScriptEngine engine(AllocateReusing, &memory);
+    ASSERT_EQ(engine.LoadString(u"count = 0 function make() return function() count = 1 end end"),
+              1);
+    ASSERT_EQ(engine.Execute(), 1);
+    ASSERT_EQ(engine.LoadString(u"count = 2"), 1);
+    engine.SetError(7);
+    lua_gc(engine.luaState, LUA_GCCOLLECT, 0);
+    for (int made = 0; made < 50; ++made) {
+        ASSERT_EQ(engine.CallFunction(u"make", 1), 1);  // leaves the new function on top
+        EXPECT_EQ(engine.Execute(), 0) << made;
+        EXPECT_EQ(engine.ErrorText(), u"ScriptEngine: No script text to execute") << made;
+    }
+    lua_settop(engine.luaState, 0);
+    ASSERT_EQ(engine.LoadString(u"function probe() return count end"), 1);
+    ASSERT_EQ(engine.Execute(), 1);
+    ASSERT_EQ(engine.CallFunction(u"probe", 1), 1);
+    EXPECT_EQ(engine.ResultNumber(), 0.0);
 }
