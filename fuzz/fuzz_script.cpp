@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kMemoryLimit = 32 << 20;
 constexpr int kInstructionsPerHook = 1000;
-constexpr int kHookLimit = 2000;  // two million instructions
+constexpr int kHookLimit = 100;  // a hundred thousand instructions: failing calls cost microseconds each
 
 struct Budget {
     std::size_t inUse = 0;
@@ -45,7 +45,9 @@ void CountInstructions(lua_State* L, lua_Debug*) {
 }
 
 // Leaves the pure parts of the libraries. Precompiled chunks are refused too: Lua does not
-// verify them, and the engine's hosts pass script text.
+// verify them, and the engine's hosts pass script text. An error handler that fails is not
+// handed its own error: Lua would call it again for each, hundreds deep, and a few nested
+// handlers then take minutes without running many instructions.
 constexpr char16_t kSandbox[] = uR"(
 io, dofile, loadfile, load, require, module = nil
 print = function() end
@@ -55,6 +57,17 @@ local loadText = loadstring
 loadstring = function(text, ...)
   if type(text) == "string" and text:byte(1) == 27 then return nil, "precompiled chunk" end
   return loadText(text, ...)
+end
+local protectedCall = xpcall
+xpcall = function(f, handler)
+  local handling = false
+  return protectedCall(f, function(message)
+    if handling then return message end
+    handling = true
+    local result = handler(message)
+    handling = false
+    return result
+  end)
 end
 )";
 
