@@ -37,6 +37,14 @@ std::u16string TextOfTop(lua_State* L)
     return {};
 }
 
+// True while a function runs in the state, as when a native function or a hook calls the
+// engine: closing the state then would pull it from under that function.
+bool RunsCode(lua_State* L)
+{
+    lua_Debug frame;
+    return L != nullptr && lua_getstack(L, 0, &frame) != 0;
+}
+
 }  // namespace
 
 void ScriptModuleStart()
@@ -60,6 +68,7 @@ ScriptEngine::~ScriptEngine()
 
 void ScriptEngine::Start()
 {
+    if (RunsCode(luaState)) return;
     CloseState();
     luaState = script::OpenState(allocate_, allocateData_, &runnerRef_, &chunkRef_);
     started = luaState != nullptr ? 1 : 0;
@@ -67,6 +76,7 @@ void ScriptEngine::Start()
 
 void ScriptEngine::Stop()
 {
+    if (RunsCode(luaState)) return;
     CloseState();
     started = 0;
 }

@@ -33,6 +33,8 @@ public:
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
+    // Start and Stop leave the state alone while code runs in it (called from a native
+    // function or a hook).
     virtual void Start();
     virtual void PushString(lua_State* state, const std::u16string& text);
     virtual void PushNumber(lua_State* state, double number);

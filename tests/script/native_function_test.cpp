@@ -41,6 +41,18 @@ int Many(lua_State* L)
     return 100;
 }
 
+int Restarts(lua_State*)
+{
+    host->Start();
+    return 0;
+}
+
+int Stops(lua_State*)
+{
+    host->Stop();
+    return 0;
+}
+
 int ThrowsStandard(lua_State*)
 {
     throw std::runtime_error("disk on fire");
@@ -211,4 +223,23 @@ TEST_F(NativeTest, NullFunctionRegistersNothing)
     engine.RegisterFunction(nullptr, u"add");
     ASSERT_EQ(Evaluate("add(1, 2)"), 1);
     EXPECT_EQ(engine.ResultNumber(), 3.0);
+}
+
+// Start and Stop from inside the state would close it under the code that runs; they leave it
+// alone there, and work again once the call has returned.
+TEST_F(NativeTest, StartAndStopInsideACallLeaveTheStateOpen)
+{
+    for (lua_CFunction closer : {Restarts, Stops}) {
+        engine.RegisterFunction(closer, u"close");
+        Run("marker = 7\n"
+            "function viaScript() close() return marker end\n"
+            "function viaCoroutine() return select(2, coroutine.resume(coroutine.create(viaScript))) end");
+        for (const char16_t* name : {u"close", u"viaScript", u"viaCoroutine"}) {
+            ASSERT_EQ(engine.CallFunction(name, 1), 1) << Error();
+            EXPECT_EQ(engine.IsStarted(), 1);
+        }
+        EXPECT_EQ(engine.ResultNumber(), 7.0);
+    }
+    engine.Stop();
+    EXPECT_EQ(engine.IsStarted(), 0);
 }
