@@ -1,6 +1,7 @@
 #include "assets/explosions.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "assets/asset_files.h"

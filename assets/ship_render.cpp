@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 
 #include "assets/noise.h"
 #include "assets/ship_design.h"
@@ -197,21 +198,6 @@ Canvas Paint(const HullDesign& hull, const Frame& frame, const PartMap& map, flo
     return canvas;
 }
 
-void MeasureExtent(ShipPicture& picture) {
-    const Canvas& c = picture.canvas;
-    int minX = c.width, maxX = -1, minY = c.height, maxY = -1;
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            if (c.At(x, y).a > 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-    picture.halfWidth = (maxX - minX + 1) / 2.0f;
-    picture.halfLength = (maxY - minY + 1) / 2.0f;
-}
-
 // The frame whose picture has as close to `wanted` counted pixels as the grid allows. The
 // count grows with the square of the scale, but a straight edge along the grid adds or drops
 // a whole row of pixels at once, so after the scale a sub-pixel shift along the ship's axis
@@ -260,15 +246,20 @@ float TargetShipRadius(int design) { return 8.0f + 42.0f * static_cast<float>(de
 ShipPicture RenderShip(int design, float magnification) {
     const HullDesign hull = DesignShip(design);
     const Box bounds = HullBounds(hull);
-    const float target = TargetShipRadius(design);
-    const Frame frame = FitFrame(hull, bounds, static_cast<double>(target) * target);
+    // Fitting is the slow part, and the scenes draw the same designs again.
+    static std::map<int, Frame> fitted;
+    auto known = fitted.find(design);
+    if (known == fitted.end()) {
+        const float target = TargetShipRadius(design);
+        known = fitted.emplace(design, FitFrame(hull, bounds, static_cast<double>(target) * target)).first;
+    }
+    const Frame frame = known->second;
     const Frame drawn{frame.scale * magnification, frame.centreY, MakeFrame(bounds, frame.scale * magnification).size};
     const PartMap map = MapParts(hull, drawn);
     ShipPicture picture;
     picture.canvas = Paint(hull, drawn, map, frame.scale, design);
     for (const Color& c : picture.canvas.pixels) picture.countedPixels += c.a * 255.0f >= 0.5f;
     picture.radius = std::sqrt(static_cast<float>(picture.countedPixels));
-    MeasureExtent(picture);
     return picture;
 }
 

@@ -9,8 +9,6 @@ struct ShipPicture {
     Canvas canvas;
     int countedPixels = 0;  // pixels with any non-zero byte once written
     float radius = 0;       // square root of countedPixels
-    float halfLength = 0;   // half the height of the drawn hull, pixels
-    float halfWidth = 0;    // half its width
 };
 
 // The hit radius design 1..91 aims at: 8 for the smallest fighter up to 50 for the largest ship.

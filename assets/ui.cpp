@@ -13,14 +13,24 @@ const Color kFrameFaint = {0.72f, 0.82f, 0.96f, 0.35f};
 
 // A dark glass panel with a light rim along the edge of a shape, given by its signed distance
 // (pixels, negative inside); its fill is see-through.
+struct Glass {
+    Color top, bottom;
+};
+// Deep blue for the message panel; the heads-up frame is lighter, so that the pure blue and
+// red texts drawn on it still stand out.
+const Glass kDeepGlass = {{0.06f, 0.1f, 0.2f, 1}, {0.02f, 0.04f, 0.1f, 1}};
+const Glass kGreyGlass = {{0.34f, 0.36f, 0.4f, 1}, {0.24f, 0.26f, 0.3f, 1}};
+
 template <typename Shape>
-void DrawPanel(Canvas& canvas, float top, float height, float fillAlpha, Shape distance) {
+void DrawPanel(Canvas& canvas, const Glass& glass, float top, float height, float fillAlpha, Shape distance) {
     for (int py = 0; py < canvas.height; ++py)
         for (int px = 0; px < canvas.width; ++px) {
             const float d = distance(px + 0.5f, py + 0.5f);
             if (d > 1) continue;
             const float t = Clamp01((py - top) / height);
-            BlendPixel(canvas, px, py, Mix({0.06f, 0.1f, 0.2f, fillAlpha}, {0.02f, 0.04f, 0.1f, fillAlpha}, t), EdgeCoverage(d));
+            Color fill = Mix(glass.top, glass.bottom, t);
+            fill.a = fillAlpha;
+            BlendPixel(canvas, px, py, fill, EdgeCoverage(d));
             BlendPixel(canvas, px, py, kFrameLight, std::min(EdgeCoverage(d), EdgeCoverage(-d - 2)));
             BlendPixel(canvas, px, py, kFrameFaint, std::min(EdgeCoverage(-d - 4), EdgeCoverage(d + 5)));
         }
@@ -36,7 +46,7 @@ void WriteDialogue(const std::string& root) {
     // Two lines of text stand on it from 32 to 68 pixels below its top edge.
     constexpr int width = 310, height = 80;
     Canvas canvas(width, height);
-    DrawPanel(canvas, 1, height - 2, 0.78f, RoundedBox(1, 1, width - 2, height - 2, 10));
+    DrawPanel(canvas, kDeepGlass, 1, height - 2, 0.78f, RoundedBox(1, 1, width - 2, height - 2, 10));
     DrawLine(canvas, 18, 22, 120, 22, 1.5f, kFrameLight);
     DrawLine(canvas, 120, 22, 292, 22, 1, kFrameFaint);
     for (int i = 0; i < 3; ++i) FillDisc(canvas, 24 + 8.0f * i, 13, 2.2f, kFrameLight);
@@ -51,7 +61,7 @@ void WriteHud(const std::string& root) {
     // One outline: the plate under the team rows and a tab above the count, with the four
     // team colours on it.
     const auto plate = RoundedBox(5, 30, 290, 57, 9), tab = RoundedBox(110, 6, 76, 40, 8);
-    DrawPanel(canvas, 6, 81, 0.74f, [&](float px, float py) { return std::min(plate(px, py), tab(px, py)); });
+    DrawPanel(canvas, kGreyGlass, 6, 81, 0.8f, [&](float px, float py) { return std::min(plate(px, py), tab(px, py)); });
     const Color teams[] = {{1, 1, 1, 1}, {1, 0.3f, 0.3f, 1}, {0.3f, 1, 0.3f, 1}, {0.35f, 0.45f, 1, 1}};
     for (int i = 0; i < 4; ++i) FillDisc(canvas, 127 + 14.0f * i, 17, 3.2f, teams[i]);
     StrokeRoundedRect(canvas, 124, 35, 48, 22, 4, 1, kFrameLight);

@@ -2,11 +2,20 @@
 #include "game/battle.h"
 
 #include "game/game.h"
+#include "game/laser_grid.h"
 #include "game/records.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/program.h"
+
+namespace {
+
+BattleFrameHook frameHook = nullptr;
+
+}  // namespace
+
+void SetBattleFrameHook(BattleFrameHook hook) { frameHook = hook; }
 
 void RunControlPass(BattleLocals& battle)
 {
@@ -32,6 +41,7 @@ void RunControlPass(BattleLocals& battle)
 
 void RunBattleFrame(BattleLocals& battle)
 {
+    if (frameHook) frameHook(battle, true);
     // The stages run in this order every frame; each relies on the drawing state the
     // previous ones leave. A change of battleState never cuts the frame short.
     ApplyEscapeKey();           // 1
@@ -41,7 +51,10 @@ void RunBattleFrame(BattleLocals& battle)
     platform::SetScale(1, 1);   // 5
     UpdateLasers();
 
-    shipList.ForEach([](TShip& ship) { UpdateShip(ship); });  // 6
+    {
+        const LaserGridScope laserGrid;  // lasers stand still while the ships test them
+        shipList.ForEach([](TShip& ship) { UpdateShip(ship); });  // 6
+    }
     HandOverPlayerShip();                                     // 7
 
     platform::SetColor(255, 255, 255);  // 8
@@ -69,6 +82,7 @@ void RunBattleFrame(BattleLocals& battle)
     if (platform::TerminateRequested()) platform::EndProgram(0);  // 18
 
     ReclaimShips();
+    if (frameHook) frameHook(battle, false);
 }
 
 void RunBattle()

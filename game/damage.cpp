@@ -1,10 +1,13 @@
 // Damage smoke, laser hits and the destruction of a ship with its statistics and milestones.
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/game.h"
+#include "game/laser_grid.h"
 #include "game/records.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -24,16 +27,22 @@ constexpr std::array<int, 16> kMilestones = {10,    25,    50,     100,    250, 
                                              1000,  2500,  5000,   10000,  25000,  50000,
                                              100000, 250000, 500000, 1000000};
 
-void PostForTeam(int team, const std::string& before, int milestone, const std::string& after,
+// Kept between messages, so that posting one allocates nothing once they have grown.
+std::string postedFirstLine;
+std::string postedSecondLine;
+
+void PostForTeam(int team, std::string_view before, int milestone, std::string_view after,
                  bool milestoneOnFirstLine)
 {
     SetTeamName(team);
-    const std::string number = std::to_string(milestone);
-    if (milestoneOnFirstLine) {
-        ShowMessage(teamNameText + before + number + after, "");
-    } else {
-        ShowMessage(teamNameText + before, number + after);
-    }
+    char digits[12];
+    const std::string_view number(digits, static_cast<std::size_t>(
+                                              std::to_chars(digits, digits + sizeof digits, milestone).ptr - digits));
+    postedFirstLine.assign(teamNameText).append(before);
+    postedSecondLine.clear();
+    std::string& numberLine = milestoneOnFirstLine ? postedFirstLine : postedSecondLine;
+    numberLine.append(number).append(after);
+    ShowMessage(postedFirstLine, postedSecondLine);
 }
 
 // Counters that grow by one: each milestone is met exactly once.
@@ -130,16 +139,17 @@ void UpdateLaserHits(TShip& ship)
 {
     const double radius = ship.radius;
     bool destroyed = false;
-    laserList.ForEach([&](TLaser& laser) {
-        if (destroyed) return;
+    // True when the laser hit the ship and was removed.
+    auto hit = [&](TLaser& laser) {
+        if (destroyed) return false;
         // Both tests only skip, so the cheap one goes first. The box test has a margin, so
         // that the exact test decides every near case.
         const double dx = double(laser.x) - ship.x;
         const double dy = double(laser.y) - ship.y;
-        if (std::fabs(dx) > radius + 1 || std::fabs(dy) > radius + 1) return;
-        if (std::sqrt(dx * dx + dy * dy) > radius) return;
+        if (std::fabs(dx) > radius + 1 || std::fabs(dy) > radius + 1) return false;
+        if (std::sqrt(dx * dx + dy * dy) > radius) return false;
         const TShip& firer = *laser.owner;
-        if (firer.team == ship.team) return;  // lasers pass through their own team
+        if (firer.team == ship.team) return false;  // lasers pass through their own team
 
         const float hitX = laser.x;
         const float hitY = laser.y;
@@ -155,9 +165,16 @@ void UpdateLaserHits(TShip& ship)
         if (ship.hitPoints >= 1) {
             const int sound = impactSounds[platform::RandomInt(0, 4)];
             PlaySoundAt(static_cast<int>(hitX), static_cast<int>(hitY), sound);
-            return;
+            return true;
         }
         DestroyShip(ship, firer, hitX, hitY);
         destroyed = true;
-    });
+        return true;
+    };
+    // In the ship pass the grid offers only the lasers near the ship, in list order.
+    if (LaserGridCovers(ship.x, ship.y, radius + 1)) {
+        ForEachNearbyLaser(ship.x, ship.y, radius + 1, hit);
+    } else {
+        laserList.ForEach([&](TLaser& laser) { hit(laser); });
+    }
 }

@@ -2,7 +2,7 @@
 // screen and faded out over their last quarter second.
 #include "game/game.h"
 #include "game/records.h"
-#include "game/team_colours.h"
+#include "game/teams.h"
 #include "platform/draw.h"
 
 namespace {

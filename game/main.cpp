@@ -1,11 +1,14 @@
 // The shipped program: the game on a real window, reading its assets from beside itself.
 #include <filesystem>
+#include <system_error>
 
 #include "game/game.h"
 #include "platform/program.h"
 
 int main()
 {
-    platform::SetProgramFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    platform::SetProgramFolder(error ? std::string(".") : self.parent_path().string());
     return platform::RunProgram(RunGame);
 }

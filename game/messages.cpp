@@ -1,5 +1,6 @@
 // The message panel: one two-line message at a time, fading in, holding and fading out.
 #include "game/game.h"
+#include "game/teams.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 
@@ -33,8 +34,7 @@ void ShowMessage(const std::string& line1, const std::string& line2)
 
 void SetTeamName(int team)
 {
-    static const char* const kTeamNames[] = {"", "White", "Red", "Green", "Blue"};
-    if (team < 1 || team > 4) return;
+    if (!IsTeam(team)) return;
     teamNameText = kTeamNames[team];
 }
 

@@ -63,16 +63,14 @@ void RemoveShip(TShip* ship)
 
 void RemoveLaser(TLaser* laser)
 {
-    if (!laser || !laserList.Contains(laser)) return;
-    laserList.Remove(laser);
+    if (!laserList.Remove(laser)) return;
     delete laser;
     --live.lasers;
 }
 
 void RemoveExplosion(TExplosion* particle)
 {
-    if (!particle || !explosionList.Contains(particle)) return;
-    explosionList.Remove(particle);
+    if (!explosionList.Remove(particle)) return;
     delete particle;
     --live.explosions;
 }
@@ -96,5 +94,9 @@ void ReclaimShips()
 }
 
 std::size_t DetachedShipCount() { return detachedShips.size(); }
+
+std::int64_t RecordsCreated() { return nextRecordId - 1; }
+
+void RestartRecordIds() { nextRecordId = 1; }
 
 LiveRecordCounts CountLiveRecords() { return live; }

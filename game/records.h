@@ -20,6 +20,10 @@ void RemoveExplosion(TExplosion* particle);
 void ReclaimShips();
 // Ships removed from shipList but not yet reclaimed.
 std::size_t DetachedShipCount();
+// Records created since program start (or since RestartRecordIds).
+std::int64_t RecordsCreated();
+// The next record created gets id 1 again, as at program start (ResetGameState).
+void RestartRecordIds();
 
 // Records created and not yet freed, by kind (to see that every record is freed in the end).
 struct LiveRecordCounts {

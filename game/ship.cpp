@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "game/team_colours.h"
+#include "game/teams.h"
 #include "platform/draw.h"
 
 namespace {

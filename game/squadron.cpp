@@ -2,6 +2,7 @@
 // follow from a design's size and its own fixed factors.
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "game/game.h"
 #include "game/records.h"
@@ -25,13 +26,15 @@ constexpr float kFireDelay = 6000.0f;
 constexpr float kHitPointGrowth = 0.12f;
 constexpr double kHitPointBase = 10.0;
 
-const char* const kFullStrengthTexts[] = {
+// Strings, not literals: the message is posted for every ship of a squadron at the cap.
+const std::string kFullStrengthTexts[] = {
     "",
     "White team at full strength.",
     "Red team at full strength.",
     "Green team at full strength.",
     "Blue team at full strength.",
 };
+const std::string kNoLine;
 
 // The highest design number the team may draw; posts the full-strength message at the cap.
 int DesignRange(int team, float totalStrength)
@@ -40,7 +43,7 @@ int DesignRange(int team, float totalStrength)
     // A total of 0 gives no finite range; NaN fails the first test as well.
     if (!(range >= 1)) return 1;
     if (range >= kDesignCount) {
-        ShowMessage(kFullStrengthTexts[team], "");
+        ShowMessage(kFullStrengthTexts[team], kNoLine);
         return kDesignCount;
     }
     return static_cast<int>(range);

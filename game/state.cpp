@@ -62,17 +62,13 @@ float rankingTimer = 0;
 
 void ResetGameState()
 {
-    std::vector<TShip*> ships;
-    shipList.ForEach([&](TShip& ship) { ships.push_back(&ship); });
-    for (TShip* ship : ships) RemoveShip(ship);
-    std::vector<TLaser*> lasers;
-    laserList.ForEach([&](TLaser& laser) { lasers.push_back(&laser); });
-    for (TLaser* laser : lasers) RemoveLaser(laser);
-    std::vector<TExplosion*> particles;
-    explosionList.ForEach([&](TExplosion& particle) { particles.push_back(&particle); });
-    for (TExplosion* particle : particles) RemoveExplosion(particle);
+    // A pass may remove the record it has just delivered.
+    shipList.ForEach([](TShip& ship) { RemoveShip(&ship); });
+    laserList.ForEach([](TLaser& laser) { RemoveLaser(&laser); });
+    explosionList.ForEach([](TExplosion& particle) { RemoveExplosion(&particle); });
     nextPlayerShip = nullptr;
     ReclaimShips();
+    RestartRecordIds();
     ForgetKeptImages();
 
     squadronSize = 5;

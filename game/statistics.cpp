@@ -1,27 +1,21 @@
 // The statistics table and the closing prompt by which the player leaves the battle.
 #include "game/game.h"
 #include "game/key_wait.h"
+#include "game/teams.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 
 namespace {
-
-struct Colour {
-    int red, green, blue;
-};
 
 constexpr int kLabelX = 100;
 constexpr int kFirstColumnX = 200;
 constexpr int kColumnStep = 100;
 constexpr int kHeaderY = 180;
 constexpr int kRowStep = 20;
-constexpr Colour kHeaderColour{128, 128, 128};
-constexpr Colour kPlayerColour{255, 255, 128};
-constexpr Colour kTeamColours[5] = {{0, 0, 0}, {255, 255, 255}, {255, 128, 128}, {128, 255, 128}, {128, 128, 255}};
-constexpr const char* kTeamLabels[5] = {"", "White", "Red", "Green", "Blue"};
+constexpr TeamColour kHeaderColour{128, 128, 128};
 constexpr const char* kPrompt = "PRESS ENTER KEY";
 
-void DrawRow(const char* label, int y, Colour colour, const int (&values)[5])
+void DrawRow(const char* label, int y, TeamColour colour, const int (&values)[5])
 {
     DrawShadowedText(label, kLabelX, y, colour.red, colour.green, colour.blue);
     for (int column = 0; column < 5; ++column) {
@@ -57,10 +51,10 @@ void DrawBattleStatistics()
         DrawShadowedText(kHeaders[column], kFirstColumnX + column * kColumnStep, kHeaderY,
                          kHeaderColour.red, kHeaderColour.green, kHeaderColour.blue);
     }
-    DrawRow("Player", kHeaderY + kRowStep, kPlayerColour,
+    DrawRow("Player", kHeaderY + kRowStep, kPlayerShipColour,
             {playerAlive, playerKills, playerDeaths, playerTonsKilled, playerTonsLost});
     for (int t = 1; t <= 4; ++t) {
-        DrawRow(kTeamLabels[t], kHeaderY + (t + 1) * kRowStep, kTeamColours[t],
+        DrawRow(kTeamNames[t], kHeaderY + (t + 1) * kRowStep, kTeamColours[t],
                 {teamAlive[t], teamKills[t], teamDeaths[t], teamTonsKilled[t], teamTonsLost[t]});
     }
 

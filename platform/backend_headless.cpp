@@ -38,6 +38,7 @@ public:
         lastFrame_.clear();
         capturedAudio_.clear();
         frameHook_ = nullptr;
+        clockHook_ = nullptr;
     }
 
     std::int64_t NowMicros() const { return nowMicros_; }
@@ -62,6 +63,7 @@ public:
     const std::vector<std::uint32_t>& LastFrame() const { return lastFrame_; }
     const std::vector<std::int16_t>& CapturedAudio() const { return capturedAudio_; }
     void SetFrameHook(void (*hook)(int)) { frameHook_ = hook; }
+    void SetClockHook(void (*hook)(std::int64_t)) { clockHook_ = hook; }
 
     void OpenWindow(int, int, int) override {}
     void CloseWindow() override {}
@@ -92,7 +94,9 @@ public:
     std::int64_t Millisecs() override
     {
         Advance(kQueryCostMicros);
-        return nowMicros_ / kMicrosPerMs;
+        const std::int64_t reading = nowMicros_ / kMicrosPerMs;
+        if (clockHook_) clockHook_(reading);
+        return reading;
     }
 
     void Delay(int milliseconds) override { Advance(std::int64_t{milliseconds} * kMicrosPerMs); }
@@ -136,6 +140,7 @@ private:
     std::vector<std::uint32_t> lastFrame_;
     std::vector<std::int16_t> capturedAudio_;
     void (*frameHook_)(int) = nullptr;
+    void (*clockHook_)(std::int64_t) = nullptr;
 };
 
 Headless backend;
@@ -200,6 +205,8 @@ const std::vector<std::uint32_t>& LastPresentedFrame() { return backend.LastFram
 const std::vector<std::int16_t>& CapturedAudio() { return backend.CapturedAudio(); }
 
 void SetFrameHook(void (*hook)(int frameNumber)) { backend.SetFrameHook(hook); }
+
+void SetClockHook(void (*hook)(std::int64_t milliseconds)) { backend.SetClockHook(hook); }
 
 }  // namespace headless
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw.h"
+#include "platform/draw_hook.h"
 #include "platform/framebuffer.h"
 #include "platform/image.h"
 #include "platform/program.h"
@@ -44,11 +45,13 @@ int DisplayHeight() { return displayHeight; }
 void PresentFrame(PresentSync sync)
 {
     if (!displayOpen) Fail("no display is open");
+    DrawHookScope hookScope(DrawCall::Present);
     CurrentBackend().Present(sync);
 }
 
 void ClearFrame()
 {
+    DrawHookScope hookScope(DrawCall::Clear);
     std::vector<std::uint32_t>& pixels = BackBuffer().pixels;
     std::fill(pixels.begin(), pixels.end(), 0u);
 }

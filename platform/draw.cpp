@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/draw_hook.h"
 #include "platform/font.h"
 #include "platform/framebuffer.h"
 #include "platform/image_decode.h"
@@ -59,7 +60,12 @@ bool BuildTextStrip(std::string_view text, std::vector<std::uint32_t>& storage, 
 
 }  // namespace
 
+DrawHook drawHook = nullptr;
+
+void SetDrawHook(DrawHook hook) { drawHook = hook; }
+
 void DrawImage(int handle, float x, float y) {
+    DrawHookScope hookScope(DrawCall::Image);
     Image* image = FindImage(handle);
     if (!image) return;
     PrepareForDrawing(*image);
@@ -69,6 +75,7 @@ void DrawImage(int handle, float x, float y) {
 }
 
 void DrawText(std::string_view text, float x, float y) {
+    DrawHookScope hookScope(DrawCall::Text);
     static std::vector<std::uint32_t> storage;
     render::Source source;
     if (!BuildTextStrip(text, storage, source.straight)) return;

@@ -67,4 +67,7 @@ const std::vector<std::int16_t>& CapturedAudio();
 // Called on every presented frame, before the picture is kept (a test's probe).
 void SetFrameHook(void (*hook)(int frameNumber));
 
+// Called with every reading of the millisecond clock (traces of the game's inputs).
+void SetClockHook(void (*hook)(std::int64_t milliseconds));
+
 }  // namespace platform::headless

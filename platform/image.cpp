@@ -37,6 +37,8 @@ int AddImage(DecodedImage&& decoded, int flags) {
         image->handleX = image->width * 0.5f;
         image->handleY = image->height * 0.5f;
     }
+    // Prepared now rather than at the first draw, which would fall in the middle of a frame.
+    PrepareForDrawing(*image);
     gImages.push_back(std::move(image));
     gLastError.clear();
     return int(gImages.size());

@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <memory>
 
 #include "platform/image_decode.h"
 
@@ -79,20 +80,22 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors) {
 }
 
 struct Rgb {
-    std::vector<std::uint8_t> bytes;
+    // Not cleared first: the decoder writes every byte before success, and a corrupt file that
+    // claims a huge size then fails having touched no more memory than its data covers.
+    std::unique_ptr<std::uint8_t[]> bytes;
     int width = 0, height = 0;
 };
 
 std::uint8_t* AllocateRgb(void* context, int width, int height) {
     auto* rgb = static_cast<Rgb*>(context);
     try {
-        rgb->bytes.assign(std::size_t(width) * height * 3, 0);
+        rgb->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * height * 3);
     } catch (...) {
         return nullptr;
     }
     rgb->width = width;
     rgb->height = height;
-    return rgb->bytes.data();
+    return rgb->bytes.get();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 
 #include "platform/image_decode.h"
 
@@ -52,11 +53,21 @@ const char* ReadPng(PngReader* reader) {
     }
     png_set_read_fn(png, reader, ReadFromMemory);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Only the critical chunks and transparency change the pixels. libpng allocates a chunk's
+    // whole declared length before reading it, so every other chunk is skipped unread: a few
+    // corrupt bytes could otherwise claim gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
+    // Inflating makes at most 1032 bytes of a byte, so data too short for the rows the header
+    // claims is refused before the pixels are allocated.
+    constexpr std::uint64_t kLargestInflation = 1032;
+    std::uint64_t leastImageBytes =
+        std::uint64_t(width) * height * png_get_channels(png, info) * png_get_bit_depth(png, info) / 8;
+    if ((reader->size - reader->offset) * kLargestInflation < leastImageBytes) png_error(png, "truncated file");
     bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
 
     // Everything becomes 8-bit RGBA.
@@ -79,7 +90,9 @@ const char* ReadPng(PngReader* reader) {
 }
 
 struct Rgba {
-    std::vector<std::uint8_t> bytes;
+    // Not cleared first: the decoder writes every byte before success, and a corrupt file that
+    // claims a huge size then fails having touched no more memory than its data covers.
+    std::unique_ptr<std::uint8_t[]> bytes;
     int width = 0, height = 0;
     bool hasAlpha = false;
 };
@@ -87,14 +100,14 @@ struct Rgba {
 std::uint8_t* AllocateRgba(void* context, int width, int height, bool hasAlpha) {
     auto* rgba = static_cast<Rgba*>(context);
     try {
-        rgba->bytes.assign(std::size_t(width) * height * 4, 0);
+        rgba->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * height * 4);
     } catch (...) {
         return nullptr;
     }
     rgba->width = width;
     rgba->height = height;
     rgba->hasAlpha = hasAlpha;
-    return rgba->bytes.data();
+    return rgba->bytes.get();
 }
 
 }  // namespace

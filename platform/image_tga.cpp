@@ -84,6 +84,15 @@ bool ReadPixels(const std::uint8_t* data, std::size_t size, bool rle, int bytesP
     return true;
 }
 
+// The fewest bytes that can hold count pixels: all of them stored, or for RLE one packet of
+// the longest run after another. Checked before the pixels are allocated, so that a header
+// alone cannot claim a gigabyte.
+std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel) {
+    if (!rle) return count * bytesPerPixel;
+    constexpr std::size_t kLongestRun = 128;
+    return (count + kLongestRun - 1) / kLongestRun * (1 + bytesPerPixel);
+}
+
 }  // namespace
 
 bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
@@ -108,7 +117,12 @@ bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     int bytesPerPixel = h.bitsPerPixel / 8;
     bool hasAlpha = bytesPerPixel == 4 && (h.descriptor & 0x0F) != 0;
     bool rle = h.imageType == kRleTrueColor || h.imageType == kRleGrey;
-    std::vector<std::uint32_t> filed(std::size_t(h.width) * h.height);
+    std::size_t count = std::size_t(h.width) * h.height;
+    if (FewestPixelBytes(count, rle, bytesPerPixel) > bytes.size() - skip) {
+        error = "TGA: truncated file";
+        return false;
+    }
+    std::vector<std::uint32_t> filed(count);
     if (!ReadPixels(bytes.data() + skip, bytes.size() - skip, rle, bytesPerPixel, hasAlpha, filed.data(),
                     filed.size())) {
         error = "TGA: truncated file";

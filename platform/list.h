@@ -16,10 +16,11 @@ public:
     void Append(T* record) { slots_.push_back(record); ++count_; }
 
     // Removes the entry holding this very record; nothing when it is absent.
-    void Remove(const T* record)
+    // Returns whether it was there.
+    bool Remove(const T* record)
     {
         auto it = std::find(slots_.begin(), slots_.end(), record);
-        if (it == slots_.end() || record == nullptr) return;
+        if (it == slots_.end() || record == nullptr) return false;
         --count_;
         if (passes_ > 0) {
             *it = nullptr;
@@ -27,6 +28,7 @@ public:
         } else {
             slots_.erase(it);
         }
+        return true;
     }
 
     bool Contains(const T* record) const

@@ -33,16 +33,24 @@ constexpr Library kLibraries[] = {
     {LUA_MATHLIBNAME, luaopen_math},
 };
 
+struct StateRefs {
+    int* runner;
+    int* chunk;
+};
+
 int SetUpState(lua_State* L)
 {
-    int* runnerRef = static_cast<int*>(lua_touserdata(L, 1));
+    const auto* refs = static_cast<const StateRefs*>(lua_touserdata(L, 1));
     // Lua 5.1's openers expect to be called by Lua, with their name as argument.
     for (const Library& library : kLibraries) {
         lua_pushcfunction(L, library.open);
         lua_pushstring(L, library.name);
         lua_call(L, 1, 0);
     }
-    *runnerRef = CreateRunner(L);
+    *refs->runner = CreateRunner(L);
+    // A slot that exists already, so that storing a chunk in it allocates nothing.
+    lua_pushboolean(L, 0);
+    *refs->chunk = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -57,12 +65,13 @@ void* StandardAllocate(void*, void* block, std::size_t, std::size_t newSize)
     return std::realloc(block, newSize);
 }
 
-lua_State* OpenState(lua_Alloc allocate, void* allocateData, int* runnerRef)
+lua_State* OpenState(lua_Alloc allocate, void* allocateData, int* runnerRef, int* chunkRef)
 {
     lua_State* L = lua_newstate(allocate, allocateData);
     if (L == nullptr) return nullptr;
     lua_atpanic(L, ReportPanic);
-    if (lua_cpcall(L, SetUpState, runnerRef) != 0) {
+    StateRefs refs{runnerRef, chunkRef};
+    if (lua_cpcall(L, SetUpState, &refs) != 0) {
         lua_close(L);
         return nullptr;
     }

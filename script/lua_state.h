@@ -10,8 +10,9 @@ namespace script {
 void* StandardAllocate(void* data, void* block, std::size_t oldSize, std::size_t newSize);
 
 // Opens a state with the base (and coroutine), table, io, os, string and math libraries and
-// the runner of CallProtected, whose registry reference goes to `runnerRef`. The stack is left
-// empty. Gives null when the state cannot be opened or set up.
-lua_State* OpenState(lua_Alloc allocate, void* allocateData, int* runnerRef);
+// the runner of CallProtected, whose registry reference goes to `runnerRef`. `chunkRef` gets
+// a registry slot that holds a value without allocating. The stack is left empty. Gives null
+// when the state cannot be opened or set up.
+lua_State* OpenState(lua_Alloc allocate, void* allocateData, int* runnerRef, int* chunkRef);
 
 }  // namespace script

@@ -11,13 +11,21 @@
 
 namespace {
 
-void PushArgument(lua_State* L, const ScriptArgument& argument)
+// Pushes an argument that needs no allocation (all but strings); false for a string.
+bool PushPlainArgument(lua_State* L, const ScriptArgument& argument)
 {
     switch (argument.kind) {
-    case 0: lua_pushnumber(L, argument.numberValue); break;
-    case 1: lua_pushstring(L, script::ToLuaBytes(argument.textValue).c_str()); break;
-    case 2: lua_pushboolean(L, argument.boolValue); break;
-    default: lua_pushnil(L); break;
+    case 0: lua_pushnumber(L, argument.numberValue); return true;
+    case 1: return false;
+    case 2: lua_pushboolean(L, argument.boolValue); return true;
+    default: lua_pushnil(L); return true;
+    }
+}
+
+void PushArgument(lua_State* L, const ScriptArgument& argument)
+{
+    if (!PushPlainArgument(L, argument)) {
+        lua_pushstring(L, script::ToLuaBytes(argument.textValue).c_str());
     }
 }
 
@@ -38,26 +46,23 @@ int CallNative(lua_State* L)
 
 void ScriptEngine::AddStringArg(const std::u16string& text)
 {
-    ScriptArgument argument;
+    ScriptArgument& argument = argQueue.emplace_back();
     argument.kind = 1;
     argument.textValue = text;
-    argQueue.push_back(std::move(argument));
 }
 
 void ScriptEngine::AddNumberArg(double number)
 {
-    ScriptArgument argument;
+    ScriptArgument& argument = argQueue.emplace_back();
     argument.kind = 0;
     argument.numberValue = number;
-    argQueue.push_back(std::move(argument));
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t flag)
 {
-    ScriptArgument argument;
+    ScriptArgument& argument = argQueue.emplace_back();
     argument.kind = 2;
     argument.boolValue = flag;
-    argQueue.push_back(std::move(argument));
 }
 
 void ScriptEngine::ClearArgs()
@@ -74,19 +79,64 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     if (!started) return EngineError(script::kNotStartedMessage);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
-    const int status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
-        const std::size_t queued = argQueue.size();
-        const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
-        luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
-        lua_getglobal(L, script::ToLuaBytes(name).c_str());
-        for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
-        lua_call(L, argCount, wanted);
-        return lua_gettop(L);
-    });
+    int status = 0;
+    const int directArgCount = PushCallDirectly(name, wanted, topBefore);
+    if (directArgCount >= 0) {
+        status = lua_pcall(luaState, directArgCount, wanted, 0);
+    } else {
+        status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
+            const std::size_t queued = argQueue.size();
+            const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
+            luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
+            const std::string bytes = script::ToLuaBytes(name);
+            lua_getglobal(L, bytes.c_str());
+            // Keep the name as a Lua string, so that the next call by it can go directly.
+            lua_pushstring(L, bytes.c_str());
+            if (callNameRef_ == LUA_NOREF) {
+                callNameRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
+            } else {
+                lua_rawseti(L, LUA_REGISTRYINDEX, callNameRef_);
+            }
+            callName_ = name;
+            for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
+            lua_call(L, argCount, wanted);
+            return lua_gettop(L);
+        });
+    }
     if (status != 0) return Fail(status);
-    // Only a value this call returned is taken, never one an earlier operation left.
-    if (resultCount != 0 && lua_gettop(luaState) > topBefore) KeepResult();
+    // A fixed count of results is always there (nil-padded); with all results, only a value
+    // this call returned is taken, never one an earlier operation left.
+    if (wanted > 0 || (wanted == LUA_MULTRET && lua_gettop(luaState) > topBefore)) KeepResult();
     return 1;
+}
+
+// The common call, with numbers and booleans to a global function called before by the same
+// name, needs nothing that allocates or runs script code before lua_pcall. When the call
+// qualifies, pushes the function and the arguments and gives their count; otherwise gives -1
+// and leaves the stack as it was.
+int ScriptEngine::PushCallDirectly(const std::u16string& name, int wanted, int top)
+{
+    lua_State* L = luaState;
+    const int argCount = static_cast<int>(std::min<std::size_t>(argQueue.size(), LUA_MINSTACK));
+    if (callNameRef_ == LUA_NOREF || std::max(argCount + 1, wanted) > LUA_MINSTACK - top ||
+        name != callName_) {
+        return -1;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, callNameRef_);
+    // A global that is there is what lua_getglobal finds too; only a missing one could run
+    // an __index handler.
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (lua_isnil(L, -1)) {
+        lua_settop(L, top);
+        return -1;
+    }
+    for (const ScriptArgument& argument : argQueue) {
+        if (!PushPlainArgument(L, argument)) {
+            lua_settop(L, top);
+            return -1;
+        }
+    }
+    return argCount;
 }
 
 // Takes the value on top as the kept result when it is a number (or a string that converts
@@ -94,8 +144,10 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
 void ScriptEngine::KeepResult()
 {
     lua_State* L = luaState;
-    if (lua_isnumber(L, -1)) {
-        lastResultNumber = lua_tonumber(L, -1);
+    // lua_tonumber gives 0 for what is not a number, so only a 0 needs a second look.
+    const double number = lua_tonumber(L, -1);
+    if (number != 0 || lua_isnumber(L, -1)) {
+        lastResultNumber = number;
         lastResultKind = 0;
     } else if (lua_isboolean(L, -1)) {
         lastResultBool = lua_toboolean(L, -1);

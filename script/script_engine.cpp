@@ -37,6 +37,14 @@ std::u16string TextOfTop(lua_State* L)
     return {};
 }
 
+// True while a function runs in the state, as when a native function or a hook calls the
+// engine: closing the state then would pull it from under that function.
+bool RunsCode(lua_State* L)
+{
+    lua_Debug frame;
+    return L != nullptr && lua_getstack(L, 0, &frame) != 0;
+}
+
 }  // namespace
 
 void ScriptModuleStart()
@@ -60,13 +68,15 @@ ScriptEngine::~ScriptEngine()
 
 void ScriptEngine::Start()
 {
+    if (RunsCode(luaState)) return;
     CloseState();
-    luaState = script::OpenState(allocate_, allocateData_, &runnerRef_);
+    luaState = script::OpenState(allocate_, allocateData_, &runnerRef_, &chunkRef_);
     started = luaState != nullptr ? 1 : 0;
 }
 
 void ScriptEngine::Stop()
 {
+    if (RunsCode(luaState)) return;
     CloseState();
     started = 0;
 }
@@ -81,20 +91,27 @@ void ScriptEngine::CloseState()
     if (luaState != nullptr) lua_close(luaState);
     luaState = nullptr;
     runnerRef_ = LUA_NOREF;
+    chunkRef_ = LUA_NOREF;
     pendingChunk_ = nullptr;
+    callName_.clear();
+    callNameRef_ = LUA_NOREF;
 }
 
 std::int32_t ScriptEngine::LoadString(const std::u16string& text)
 {
     scriptText.clear();
     if (!started) return EngineError(script::kNotStartedMessage);
-    const int room = script::ReserveStack(luaState, 1);
+    const int room = script::ReserveStack(luaState, 2);  // the chunk and its copy
     if (room != 0) return Fail(room);
     const std::string bytes = script::ToLuaBytes(text);
     // Named by the text itself, Lua calls the chunk by the beginning of its first line.
     const int status = luaL_loadbuffer(luaState, bytes.data(), bytes.size(), bytes.c_str());
     if (status != 0) return Fail(status);
     scriptText = text;
+    // Kept in the registry until the next LoadString, so that no value made after it has left
+    // the stack can take its address and pass for it.
+    lua_pushvalue(luaState, -1);
+    lua_rawseti(luaState, LUA_REGISTRYINDEX, chunkRef_);
     pendingChunk_ = lua_topointer(luaState, -1);
     return 1;
 }

@@ -33,6 +33,8 @@ public:
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
+    // Start and Stop leave the state alone while code runs in it (called from a native
+    // function or a hook).
     virtual void Start();
     virtual void PushString(lua_State* state, const std::u16string& text);
     virtual void PushNumber(lua_State* state, double number);
@@ -79,10 +81,14 @@ private:
     std::int32_t Fail(int status);
     void ReportFileFailure();
     bool ChunkIsOnTop() const;
+    int PushCallDirectly(const std::u16string& name, int wanted, int top);
     void KeepResult();
 
     lua_Alloc allocate_;
     void* allocateData_;
     int runnerRef_ = LUA_NOREF;            // the protected runner in the registry
+    int chunkRef_ = LUA_NOREF;            // the registry slot that keeps that chunk
     const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
+    std::u16string callName_;             // the name of the last call made the long way
+    int callNameRef_ = LUA_NOREF;         // that name as a Lua string, in the registry
 };

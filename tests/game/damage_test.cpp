@@ -1,6 +1,10 @@
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/display.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "tests/game/game_test.h"
 
 namespace {
@@ -406,6 +410,66 @@ TEST_F(DamageTest, DuelEndsWithOneShipDestroyedCountedAndTheBattleOver)
     shipList.ForEach([](TShip& ship) { UpdateShip(ship); });
     UpdateReinforcements();
     EXPECT_EQ(battleState, 1);
+}
+
+// A WAV of 44.1 kHz mono 16-bit samples, all at one level.
+std::vector<std::uint8_t> SteadyWav(int samples, std::int16_t level)
+{
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [](std::vector<std::uint8_t>& out, std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const std::uint32_t dataBytes = 2u * samples;
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F'};
+    put32(wav, 36 + dataBytes);
+    for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<std::uint8_t>(c));
+    put32(wav, 16);
+    put16(wav, 1);  // PCM
+    put16(wav, 1);  // mono
+    put32(wav, 44100);
+    put32(wav, 44100 * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    for (char c : std::string("data")) wav.push_back(static_cast<std::uint8_t>(c));
+    put32(wav, dataBytes);
+    for (int i = 0; i < samples; ++i) put16(wav, static_cast<std::uint16_t>(level));
+    return wav;
+}
+
+TEST_F(DamageTest, ExplosionSoundOfAShipWithMoreHitPointsPlaysSlower)
+{
+    struct Case {
+        int maxHitPoints;
+        int heardFrames;  // 100 ms of sound at 15 / maxHitPoints
+    };
+    for (const Case c : {Case{15, 4410}, Case{30, 8820}, Case{10, 2940}}) {
+        SCOPED_TRACE(c.maxHitPoints);
+        platform::headless::Shutdown();
+        platform::headless::Options options;
+        options.captureAudio = true;
+        platform::headless::Use(options);
+        platform::OpenDisplay(800, 600, 16, 60);
+        const std::vector<std::uint8_t> wav = SteadyWav(4410, 8000);
+        bangSound = platform::LoadSoundFromMemory(wav);
+        ASSERT_NE(bangSound, 0);
+
+        TShip* killer = AddTarget(2, 100, 100, 10, 10);
+        TShip* victim = AddTarget(1, 400, 300, 4, 1, c.maxHitPoints);
+        AddLaser(killer, 400, 300);
+        UpdateLaserHits(*victim);
+        ASSERT_FALSE(victim->inList);
+        platform::headless::AdvanceMicros(500000);
+
+        const std::vector<std::int16_t>& audio = platform::headless::CapturedAudio();
+        int heard = 0;
+        for (std::size_t i = 0; i + 1 < audio.size(); i += 2) {
+            if (audio[i] != 0) ++heard;
+        }
+        EXPECT_NEAR(heard, c.heardFrames, 3);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/clock.h"
@@ -183,6 +184,50 @@ TEST_F(MenuTest, MusicThatHasEndedStartsAgainWhileMusicIsOn)
     musicOn = 1;
     EXPECT_EQ(RunMenuWithKeys({vk::Enter}), -1);
     EXPECT_TRUE(platform::ChannelPlaying(musicChannel));
+}
+
+// Clock readings (one a pass) and presented frames of one menu visit, in ms.
+std::vector<std::int64_t> menuClockReadings;
+std::vector<double> menuFrameTimes;
+
+TEST_F(MenuTest, PassesPollEveryThreeMillisecondsAndRedrawOnceASecondSuspendedOrNot)
+{
+    const struct {
+        bool suspended;
+        double passMs;
+    } cases[] = {{false, 3}, {true, 253}};
+    for (const auto& c : cases) {
+        std::vector<InputEvent> script;
+        if (c.suspended) script.push_back({0, platform::headless::EventKind::Suspend, 0});
+        AddKeyPress(script, 4500, vk::Enter, 400);  // long enough for a suspended pass to see
+        StartPlatform(script);
+        musicSound = platform::LoadSoundFromMemory(probe::ToneWav(50));
+        menuClockReadings.clear();
+        menuFrameTimes.clear();
+        platform::headless::SetClockHook([](std::int64_t ms) { menuClockReadings.push_back(ms); });
+        platform::headless::SetFrameHook(
+            [](int) { menuFrameTimes.push_back(platform::headless::NowMicros() / 1000.0); });
+        RunTitleMenu();
+        platform::headless::SetClockHook(nullptr);
+        platform::headless::SetFrameHook(nullptr);
+
+        // No redraw falls between 1100 and 1900 ms, so the readings there are whole passes.
+        const auto passes = std::count_if(menuClockReadings.begin(), menuClockReadings.end(),
+                                          [](std::int64_t ms) { return ms >= 1100 && ms < 1900; });
+        EXPECT_NEAR(static_cast<double>(passes), 800 / c.passMs, 1.5) << "suspended " << c.suspended;
+
+        // On entry, then once a second, then once for the Enter press (frames are shown at
+        // the next refresh, so their gaps may fall short of the second by one refresh).
+        ASSERT_GE(menuFrameTimes.size(), 6u) << "suspended " << c.suspended;
+        EXPECT_LT(menuFrameTimes[0], 20) << "drawn on entry";
+        for (std::size_t i = 1; i + 1 < menuFrameTimes.size(); ++i) {
+            const double gap = menuFrameTimes[i] - menuFrameTimes[i - 1];
+            EXPECT_GT(gap, 1000 - 17) << "suspended " << c.suspended << " frame " << i;
+            EXPECT_LT(gap, 1000 + c.passMs + 20) << "suspended " << c.suspended << " frame " << i;
+        }
+        EXPECT_GE(menuFrameTimes.back(), 4500) << "the Enter press";
+        EXPECT_EQ(menuFrameTimes.size(), 6u) << "suspended " << c.suspended;
+    }
 }
 
 TEST_F(MenuTest, ClosingTheWindowEndsTheProgramFromTheMenu)

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "tests/game/game_test.h"
 #include "tests/game/screen_probe.h"
@@ -55,6 +56,29 @@ protected:
         return probe::PresentAndGrab();
     }
 };
+
+TEST_F(StatisticsTest, ShadowedTextHasABlackShadowOnePixelDownAndRight)
+{
+    const auto text = probe::InkOf("Kills", 100, 50);
+    const auto shadow = probe::InkOf("Kills", 101, 51);
+    const int white = platform::LoadImageFromMemory(probe::SolidTga(8, 8, 0xFFFFFF), platform::kImagePlain);
+    platform::SetBlend(platform::kBlendSolid);
+    platform::SetScale(100, 100);
+    platform::DrawImage(white, 0, 0);
+    platform::SetScale(1, 1);
+    platform::SetBlend(platform::kBlendMask);
+    DrawShadowedText("Kills", 100, 50, 255, 0, 0);
+    const auto picture = probe::PresentAndGrab();
+    int wrong = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        const std::uint32_t expected = text[i] ? 0xFF0000u : shadow[i] ? 0u : 0xFFFFFFu;
+        wrong += (picture[i] & 0xFFFFFF) != expected;
+    }
+    EXPECT_EQ(wrong, 0);
+    const platform::DrawState state = platform::CurrentDrawState();
+    EXPECT_EQ((std::array{state.red, state.green, state.blue}), (std::array{255, 0, 0}));
+    probe::SaveOnFailure(picture, "shadowed_text");
+}
 
 TEST_F(StatisticsTest, TheTableShowsEveryRowInItsColour)
 {

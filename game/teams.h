@@ -1,4 +1,5 @@
-// The tint of ships and lasers by team number (red, green, blue); element 0 is unused.
+// What the teams look like: names and the tint of their ships, lasers and table rows, by team
+// number 1..4 (element 0 is unused).
 #pragma once
 #include <array>
 
@@ -14,7 +15,9 @@ inline constexpr std::array<TeamColour, 5> kTeamColours = {{
     {128, 128, 255},  // Blue
 }};
 
-// The player's own ship stands out from the rest of the White team.
+inline constexpr std::array<const char*, 5> kTeamNames = {"", "White", "Red", "Green", "Blue"};
+
+// The player's ship, and the player's row of the statistics table, stand out from the White team.
 inline constexpr TeamColour kPlayerShipColour = {255, 255, 128};
 
 inline bool IsTeam(int team) { return team >= 1 && team <= 4; }

@@ -1,0 +1,70 @@
+// The hooks that benchmarks and traces observe the platform by: every drawing call is reported
+// on entering and on leaving, every clock reading with its value.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/headless.h"
+#include "platform/image.h"
+#include "tests/platform/image_fixtures.h"
+
+namespace {
+
+using platform::DrawCall;
+
+std::vector<std::pair<DrawCall, bool>> drawCalls;
+std::vector<std::int64_t> clockReadings;
+
+class HooksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::headless::Use({});
+        platform::OpenDisplay(64, 48, 32, 60);
+        drawCalls.clear();
+        clockReadings.clear();
+    }
+    void TearDown() override
+    {
+        platform::SetDrawHook(nullptr);
+        platform::headless::Shutdown();
+    }
+};
+
+TEST_F(HooksTest, DrawHookBracketsEveryDrawingCall)
+{
+    const int image = platform::LoadImageFromMemory(fixtures::Tga(std::vector<std::uint32_t>(16, 0xFFFF0000u), 4, 4, true));
+    ASSERT_NE(image, 0);
+    platform::SetDrawHook([](DrawCall call, bool entering) { drawCalls.emplace_back(call, entering); });
+    platform::DrawImage(image, 10, 10);
+    platform::DrawText("ab", 0, 0);
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    platform::ClearFrame();
+    platform::SetDrawHook(nullptr);
+    platform::DrawImage(image, 10, 10);
+
+    const std::vector<std::pair<DrawCall, bool>> expected = {
+        {DrawCall::Image, true},   {DrawCall::Image, false}, {DrawCall::Text, true},  {DrawCall::Text, false},
+        {DrawCall::Present, true}, {DrawCall::Present, false}, {DrawCall::Clear, true}, {DrawCall::Clear, false}};
+    EXPECT_EQ(drawCalls, expected);
+}
+
+TEST_F(HooksTest, ClockHookSeesEveryReadingUntilTheBackendIsRestarted)
+{
+    platform::headless::SetClockHook([](std::int64_t ms) { clockReadings.push_back(ms); });
+    const std::int64_t first = platform::Millisecs();
+    platform::Delay(5);
+    const std::int64_t second = platform::Millisecs();
+    EXPECT_EQ(clockReadings, (std::vector<std::int64_t>{first, second}));
+
+    platform::headless::Use({});
+    platform::Millisecs();
+    EXPECT_EQ(clockReadings.size(), 2u) << "a new run starts without the hook";
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <cstdlib>
+
+#include "tests/script/engine_fixture.h"
+
+namespace {
+
+// Hands out memory up to a limit and counts what is in use.
+struct MemoryLimit {
+    std::size_t limit;
+    std::size_t inUse = 0;
+};
+
+void* AllocateWithin(void* data, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    auto& memory = *static_cast<MemoryLimit*>(data);
+    const std::size_t previous = block != nullptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        memory.inUse -= previous;
+        return nullptr;
+    }
+    if (newSize > previous && memory.inUse + (newSize - previous) > memory.limit) return nullptr;
+    void* moved = std::realloc(block, newSize);
+    if (moved != nullptr) memory.inUse = memory.inUse - previous + newSize;
+    return moved;
+}
+
+}  // namespace
+
+TEST(LimitTest, ExhaustingMemoryGivesCodeFourAndTheEngineGoesOn)
+{
+    const char* exhausting[] = {
+        "local t = {} for i = 1, 1e8 do t[i] = i end",
+        "local s = 'x' while true do s = s .. s end",
+        "local t = {} for i = 1, 1e8 do t[i] = {i} end",
+        "local t = {} for i = 1, 1e8 do t[i] = 'key' .. i end",
+    };
+    MemoryLimit memory{2 << 20};
+    ScriptEngine engine(AllocateWithin, &memory);
+    ASSERT_EQ(engine.IsStarted(), 1);
+    for (const char* source : exhausting) {
+        ASSERT_EQ(engine.LoadString(Text(source)), 1) << source;
+        EXPECT_EQ(engine.Execute(), 0) << source;
+        EXPECT_EQ(engine.ErrorCode(), 4) << source;
+        EXPECT_EQ(engine.ErrorText(), u"not enough memory") << source;
+        EXPECT_EQ(lua_gettop(engine.luaState), 0) << source;
+
+        ASSERT_EQ(engine.LoadString(u"function f(s) return s .. string.rep('y', 1000) end"), 1)
+            << source;
+        ASSERT_EQ(engine.Execute(), 1) << source;
+        engine.ClearArgs();
+        engine.AddStringArg(u"x");
+        ASSERT_EQ(engine.CallFunction(u"f", 1), 1) << source;
+        EXPECT_EQ(engine.ResultString().size(), 1001u) << source;
+    }
+}
+
+TEST(LimitTest, CallThatExhaustsMemoryGivesCodeFour)
+{
+    MemoryLimit memory{1 << 20};
+    ScriptEngine engine(AllocateWithin, &memory);
+    ASSERT_EQ(engine.LoadString(u"function grow(n) local t = {} for i = 1, n do t[i] = i end "
+                                u"return #t end"),
+              1);
+    ASSERT_EQ(engine.Execute(), 1);
+    engine.AddNumberArg(1e8);
+    EXPECT_EQ(engine.CallFunction(u"grow", 1), 0);
+    EXPECT_EQ(engine.ErrorCode(), 4);
+    engine.ClearArgs();
+    engine.AddNumberArg(1000);
+    ASSERT_EQ(engine.CallFunction(u"grow", 1), 1);
+    EXPECT_EQ(engine.ResultNumber(), 1000.0);
+}
+
+// Too little memory to open a state, or to open its libraries: the engine stays stopped,
+// records nothing and keeps no memory.
+TEST(LimitTest, StateThatCannotBeOpenedLeavesTheEngineStopped)
+{
+    for (std::size_t limit : {std::size_t{0}, std::size_t{4000}, std::size_t{12000}}) {
+        MemoryLimit memory{limit};
+        {
+            ScriptEngine engine(AllocateWithin, &memory);
+            EXPECT_EQ(engine.IsStarted(), 0) << limit;
+            EXPECT_EQ(engine.luaState, nullptr) << limit;
+            EXPECT_EQ(engine.ErrorText(), u"") << limit;
+            EXPECT_EQ(engine.LoadString(u"x = 1"), 0) << limit;
+            EXPECT_EQ(engine.ErrorText(), u"ScriptEngine: Engine is not started") << limit;
+        }
+        EXPECT_EQ(memory.inUse, 0u) << limit;
+    }
+}
+
+TEST(LimitTest, StopAndDestructionReturnAllMemory)
+{
+    MemoryLimit memory{8 << 20};
+    {
+        ScriptEngine engine(AllocateWithin, &memory);
+        ASSERT_EQ(engine.LoadString(u"t = {} for i = 1, 1000 do t[i] = {} end"), 1);
+        ASSERT_EQ(engine.Execute(), 1);
+        engine.Start();
+        EXPECT_GT(memory.inUse, 0u);
+        engine.Stop();
+        EXPECT_EQ(memory.inUse, 0u);
+        engine.Start();
+        ASSERT_EQ(engine.IsStarted(), 1);
+    }
+    EXPECT_EQ(memory.inUse, 0u);
+}
+
+// A host bounds a script's running time with a count hook on the engine's state.
+TEST(LimitTest, CountHookStopsAnEndlessScriptAndTheEngineGoesOn)
+{
+    ScriptEngine engine;
+    lua_sethook(
+        engine.luaState, [](lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); },
+        LUA_MASKCOUNT, 100000);
+    ASSERT_EQ(engine.LoadString(u"function spin() while true do end end"), 1);
+    ASSERT_EQ(engine.Execute(), 1);
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(engine.CallFunction(u"spin", 0), 0);
+        EXPECT_EQ(engine.ErrorCode(), 1);
+        EXPECT_EQ(engine.ErrorText(), u"instruction limit");
+    }
+    ASSERT_EQ(engine.LoadString(u"x = 1"), 1);
+    EXPECT_EQ(engine.Execute(), 1);
+}
