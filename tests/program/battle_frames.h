@@ -176,13 +176,6 @@ inline Likeness Compare(const Picture& game, const Picture& shown, const Picture
     return likeness;
 }
 
-// Opens a headless display of our own to draw on after a run; the run's images stay loaded.
-inline void OpenDisplayToCompare()
-{
-    platform::headless::Use({});
-    platform::OpenDisplay(kWidth, kHeight, 16, 60);
-}
-
 // Every backdrop one black pixel (the battle's screen is black where nothing else is drawn).
 inline void PlainBackdrops(AssetCopy& copy)
 {

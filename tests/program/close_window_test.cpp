@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "tests/game/screen_probe.h"
@@ -30,14 +29,11 @@ void StartBattle(Script& script)
     AddKeyPress(script, kMenuAtMs, vk::Enter);  // "SKIRMISH"
 }
 
-// Where the program stood when the window was closed, as the globals show it afterwards.
-enum class Place { Splash, Menu, Battle };
-
 struct CloseCase {
     const char* name;
     std::function<void(Script&)> keys;  // what happens before the close
     std::int64_t closeAtMs;
-    Place place;
+    bool inBattle;  // when the window was closed, as the ship list shows afterwards
     std::function<void(const Picture& last)> check;  // more about the place, or nothing
 };
 
@@ -59,34 +55,29 @@ TEST_P(CloseWindowTest, EndsTheProgramPromptlyWithStatusZero)
     EXPECT_EQ(ending.status, 0) << ending.errorText;
     EXPECT_GE(ending.atMs, c.closeAtMs) << "it ended before the window was closed";
     EXPECT_LE(ending.atMs, c.closeAtMs + kPromptlyMs);
-    switch (c.place) {
-    case Place::Splash:
-    case Place::Menu: EXPECT_TRUE(shipList.Empty()); break;
-    case Place::Battle: EXPECT_FALSE(shipList.Empty()) << "no battle was running"; break;
-    }
+    EXPECT_EQ(!shipList.Empty(), c.inBattle);
     if (c.check) {
-        platform::headless::Use({});
-        platform::OpenDisplay(kWidth, kHeight, 16, 60);
+        OpenDisplayToCompare();
         c.check(last);
     }
     SaveOnFailure(last, std::string("close_") + c.name);
 }
 
 const CloseCase kCases[] = {
-    {"splash", [](Script&) {}, 1000, Place::Splash,
+    {"splash", [](Script&) {}, 1000, false,
      [](const Picture& last) {
          platform::SetAutoMidHandle(true);
          platform::DrawImage(platform::LoadImage("Ui\\Splash1.tga", platform::kImageDefault), 400, 300);
          EXPECT_TRUE(last == probe::PresentAndGrab()) << "not the first splash screen";
      }},
-    {"menu", [](Script& s) { SkipSplashes(s); }, 1500, Place::Menu,
+    {"menu", [](Script& s) { SkipSplashes(s); }, 1500, false,
      [](const Picture& last) { EXPECT_TRUE(probe::ShowsWhiteText(last, probe::InkOf("Fight a battle.", 435, 520))); }},
     {"menu_waiting_for_a_move_key_release",
      [](Script& s) {
          SkipSplashes(s);
          HoldKey(s, kMenuAtMs, vk::Down);
      },
-     1300, Place::Menu,
+     1300, false,
      [](const Picture& last) {
          EXPECT_TRUE(probe::ShowsWhiteText(last, probe::InkOf("The number of ships in each squadron", 435, 520)))
              << "the second item was not selected";
@@ -97,21 +88,21 @@ const CloseCase kCases[] = {
          AddKeyPress(s, kMenuAtMs, vk::Down);
          HoldKey(s, kMenuAtMs + 200, vk::Enter);
      },
-     1500, Place::Menu, [](const Picture&) { EXPECT_EQ(squadronSize, 7) << "the item was not activated"; }},
-    {"battle", StartBattle, kBattleAtMs, Place::Battle, {}},
+     1500, false, [](const Picture&) { EXPECT_EQ(squadronSize, 7) << "the item was not activated"; }},
+    {"battle", StartBattle, kBattleAtMs, true, {}},
     {"pause",
      [](Script& s) {
          StartBattle(s);
          AddKeyPress(s, kBattleAtMs, vk::P);
      },
-     kBattleAtMs + 500, Place::Battle,
+     kBattleAtMs + 500, true,
      [](const Picture& last) { EXPECT_TRUE(probe::ShowsWhiteText(last, probe::InkOf("PAUSED", 376, 292))); }},
     {"pause_waiting_for_the_p_release",
      [](Script& s) {
          StartBattle(s);
          HoldKey(s, kBattleAtMs, vk::P);
      },
-     kBattleAtMs + 500, Place::Battle,
+     kBattleAtMs + 500, true,
      [](const Picture& last) { EXPECT_TRUE(probe::ShowsWhiteText(last, probe::InkOf("PAUSED", 376, 292))); }},
     {"closing_prompt_waiting_for_the_enter_release",
      [](Script& s) {
@@ -119,7 +110,7 @@ const CloseCase kCases[] = {
          AddKeyPress(s, kBattleAtMs, vk::Escape);
          HoldKey(s, kBattleAtMs + 1000, vk::Enter);
      },
-     kBattleAtMs + 1500, Place::Battle, [](const Picture&) { EXPECT_EQ(battleState, 2); }},
+     kBattleAtMs + 1500, true, [](const Picture&) { EXPECT_EQ(battleState, 2); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryPlace, CloseWindowTest, ::testing::ValuesIn(kCases),

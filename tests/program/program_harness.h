@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "game/game.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -78,7 +79,6 @@ struct Ending {
     int status = 0;
     std::string errorText;  // what the program wrote to the standard error stream
     std::int64_t atMs = 0;  // virtual time
-    int frames = 0;         // frames presented
 };
 
 // Ends the test process when a run takes longer than its limit in real time: a program that
@@ -134,7 +134,6 @@ public:
         ending.status = platform::RunProgram(RunGame);
         ending.errorText = ::testing::internal::GetCapturedStderr();
         ending.atMs = NowMs();
-        ending.frames = platform::headless::PresentedFrames();
         platform::headless::SetFrameHook(nullptr);
         HandOverPictures();
         current_ = nullptr;
@@ -230,6 +229,13 @@ private:
 
     fs::path root_;
 };
+
+// Opens a headless display of our own to draw on after a run; the run's images stay loaded.
+inline void OpenDisplayToCompare()
+{
+    platform::headless::Use({});
+    platform::OpenDisplay(kWidth, kHeight, 16, 60);
+}
 
 // Saves a picture under the test output folder when the test has failed.
 inline void SaveOnFailure(const Picture& picture, const std::string& name)
