@@ -98,7 +98,9 @@ TEST(BattleShipsTest, FourSquadronsFadeInFlyAndShowTheirTeamColours)
     script.push_back({battleAt + 8000, EventKind::Close});
 
     // Pictures while the squadrons fade in, and now and then after.
-    BattleRun run([](const FrameSeen& f) { return (f.number >= 10 && f.number <= 70 && f.number % 6 == 0) || f.number % 25 == 0; });
+    BattleRun run([](const FrameSeen& f) {
+        return (f.number >= 10 && f.number <= 70 && f.number % 6 == 0) || f.number % 25 == 0;
+    });
     const Ending ending = run.Run(script, assets.Folder());
     EXPECT_EQ(ending.status, 0) << ending.errorText;
     const std::vector<FrameSeen>& frames = run.Frames();
@@ -119,7 +121,8 @@ TEST(BattleShipsTest, FourSquadronsFadeInFlyAndShowTheirTeamColours)
         for (const ShipSeen& ship : frames[f].ships) {
             for (const ShipSeen& before : frames[f - 1].ships) {
                 if (before.id != ship.id) continue;
-                EXPECT_EQ(ship.fadeIn, std::min(1000.0f, static_cast<float>(double(before.fadeIn) + frames[f].frameTime)))
+                const float grown = static_cast<float>(double(before.fadeIn) + frames[f].frameTime);
+                EXPECT_EQ(ship.fadeIn, std::min(1000.0f, grown))
                     << "ship " << ship.id << " in frame " << frames[f].number;
             }
         }

@@ -165,7 +165,8 @@ struct Likeness {
     double Share() const { return pixels == 0 ? 0.0 : double(alike) / pixels; }
 };
 
-inline Likeness Compare(const Picture& game, const Picture& shown, const Picture& under, const std::vector<bool>& masked)
+inline Likeness Compare(const Picture& game, const Picture& shown, const Picture& under,
+                        const std::vector<bool>& masked)
 {
     Likeness likeness;
     for (std::size_t i = 0; i < shown.size(); ++i) {

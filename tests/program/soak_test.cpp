@@ -54,7 +54,10 @@ private:
 
 bool Finite(float value) { return std::isfinite(value); }
 
-std::string Where(int battle, int frame) { return "battle " + std::to_string(battle) + " frame " + std::to_string(frame); }
+std::string Where(int battle, int frame)
+{
+    return "battle " + std::to_string(battle) + " frame " + std::to_string(frame);
+}
 
 // Removed ships that something still refers to once the lists are empty: those that
 // nextPlayerShip reaches through targets.
@@ -67,7 +70,6 @@ std::size_t ShipsStillReferredTo()
 }
 
 struct SoakCase {
-    const char* name;
     int sizeSteps;     // presses on the menu's squadron item: 4 gives squadrons of 50
     int reserveSteps;  // presses on its reserve item: 4 gives 100 squadrons in reserve
     int battles;
@@ -88,7 +90,6 @@ void Soak(const SoakCase& soak)
     int destroyedBefore = 0, lastDestroyedAt = 0;
     bool turboAsked = false, orderSeen = false, standstill = false;
     int reserveBefore[5] = {};
-    std::vector<double> battleSeconds;
     auto battleStarted = std::chrono::steady_clock::now();
 
     WholeProgram run;
@@ -99,7 +100,8 @@ void Soak(const SoakCase& soak)
             // still reaches; then the next battle.
             if (left == battle && battle > 0 && battle < soak.battles && frame != 0) {
                 const LiveRecordCounts live = CountLiveRecords();
-                faults.Check(laserList.Empty() && explosionList.Empty(), "lists not cleared", [&] { return Where(battle, frame); });
+                faults.Check(laserList.Empty() && explosionList.Empty(), "lists not cleared",
+                             [&] { return Where(battle, frame); });
                 faults.Check(live.lasers == 0 && live.explosions == 0, "lasers or particles not freed",
                              [&] { return Where(battle, frame); });
                 faults.Check(live.ships == DetachedShipCount() && live.ships == ShipsStillReferredTo(),
@@ -142,7 +144,8 @@ void Soak(const SoakCase& soak)
                          [&] { return where() + " ship " + std::to_string(s.id); });
         });
         laserList.ForEach([&](TLaser& l) {
-            faults.Check(Finite(l.x) && Finite(l.y) && Finite(l.angle) && Finite(l.life), "laser field not finite", where);
+            faults.Check(Finite(l.x) && Finite(l.y) && Finite(l.angle) && Finite(l.life), "laser field not finite",
+                         where);
         });
         explosionList.ForEach([&](TExplosion& p) {
             faults.Check(Finite(p.x) && Finite(p.y) && Finite(p.scale), "particle field not finite", where);
@@ -191,8 +194,8 @@ void Soak(const SoakCase& soak)
             orderSeen = true;
             won += standstill ? 0 : 1;
             faults.Check(battleState == 1, "ranking before victory", where);
-            battleSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - battleStarted).count());
-            std::printf("battle %d: %d frames, %.1f s, %d ships destroyed\n", battle, frame, battleSeconds.back(), kills);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - battleStarted;
+            std::printf("battle %d: %d frames, %.1f s, %d ships destroyed\n", battle, frame, took.count(), kills);
             left = battle;
             if (battle == soak.battles) PressNow(vk::Escape, 1000);  // held while Enter leaves: the end
             PressNow(vk::Enter);
@@ -218,10 +221,10 @@ void Soak(const SoakCase& soak)
 }
 
 // Three battles of squadrons of 50 with 5 in reserve: quick enough for every build.
-TEST(SoakTest, ThreeBattlesOfTheLargestSquadrons) { Soak({"largest squadrons", 4, 0, 3}); }
+TEST(SoakTest, ThreeBattlesOfTheLargestSquadrons) { Soak({4, 0, 3}); }
 
 // Three of the largest battles, squadrons of 50 with 100 in reserve: minutes long, so ctest runs
 // it on its own as soak_three_largest_battles, labelled soak and long (see tests/CMakeLists.txt).
-TEST(SoakTest, DISABLED_ThreeLargestBattles) { Soak({"largest battles", 4, 4, 3}); }
+TEST(SoakTest, DISABLED_ThreeLargestBattles) { Soak({4, 4, 3}); }
 
 }  // namespace
