@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,10 +29,11 @@ void FightWithLowQualityBackdrops(Script& script)
 
 void Fight(Script& script) { ChooseAndFight(script, SkipSplashes(script), 0, 0); }
 
-std::vector<std::string> Backdrops(const char* suffix)
+// The twenty backdrop files of one quality, in the given spelling of the folder.
+std::vector<std::string> Backdrops(const char* folder, const char* suffix)
 {
     std::vector<std::string> files;
-    for (int n = 1; n <= 20; ++n) files.push_back("Backdrop/backdrop" + std::to_string(n) + suffix);
+    for (int n = 1; n <= 20; ++n) files.push_back(folder + std::string("backdrop") + std::to_string(n) + suffix);
     return files;
 }
 
@@ -40,7 +41,7 @@ struct BadAssetCase {
     const char* name;
     std::vector<std::string> files;                // as the build writes them
     std::function<void(AssetCopy&, const std::string&)> damage;
-    const char* named;                             // what the message must name (a pattern)
+    std::vector<std::string> named;                // the message names one of these, as the game does
     std::function<void(Script&)> keys = Fight;     // far enough to need the file
 };
 
@@ -72,22 +73,23 @@ TEST_P(BadAssetTest, EndsTheProgramWithAMessageNamingTheFile)
     WholeProgram run;
     const Ending ending = run.Run(script, copy.Folder());
     EXPECT_EQ(ending.status, 255);
-    EXPECT_TRUE(std::regex_search(ending.errorText, std::regex(c.named, std::regex::icase)))
+    EXPECT_TRUE(std::any_of(c.named.begin(), c.named.end(),
+                            [&](const std::string& name) { return ending.errorText.find(name) != std::string::npos; }))
         << "the message: " << ending.errorText;
 }
 
 const BadAssetCase kCases[] = {
-    {"ship_design", {"Ships/37.png"}, kCutInHalf, R"(Ships\\37\.png)"},
-    {"laser", {"Weapons/whiteLaser.png"}, kGarbled, R"(Weapons\\whiteLaser\.png)"},
-    {"explosion_frame", {"Explosion/dth13.tga"}, kCutInHalf, R"(Explosion/dth13\.tga)"},
-    {"panel", {"UI/dialogue.png"}, kRemoved, R"(UI\\dialogue\.png)"},
-    {"sound", {"Sfx/impact3.wav"}, kGarbled, R"(Sfx\\impact3\.wav)"},
-    {"music", {"Sfx/brovel.wav"}, kCutInHeader, R"(Sfx\\brovel\.wav)"},
-    {"splash_image", {"UI/Splash4.tga"}, kCutInHalf, R"(Ui\\Splash4\.tga)"},
-    {"title", {"UI/TavrennTitle.png"}, kGarbled, R"(Ui\\TavrennTitle\.png)"},
-    {"heads_up_image", {"UI/Hud.tga"}, kRemoved, R"(Ui\\Hud\.tga)"},
-    {"high_quality_backdrops", Backdrops(".jpg"), kGarbled, R"(Backdrop\\backdrop([1-9]|1[0-9]|20)\.jpg)"},
-    {"low_quality_backdrops", Backdrops("LQ.jpg"), kCutInHalf, R"(Backdrop\\backdrop([1-9]|1[0-9]|20)LQ\.jpg)",
+    {"ship_design", {"Ships/37.png"}, kCutInHalf, {"Ships\\37.png"}},
+    {"laser", {"Weapons/whiteLaser.png"}, kGarbled, {"Weapons\\whiteLaser.png"}},
+    {"explosion_frame", {"Explosion/dth13.tga"}, kCutInHalf, {"Explosion/dth13.tga"}},
+    {"panel", {"UI/dialogue.png"}, kRemoved, {"UI\\dialogue.png"}},
+    {"sound", {"Sfx/impact3.wav"}, kGarbled, {"Sfx\\impact3.wav"}},
+    {"music", {"Sfx/brovel.wav"}, kCutInHeader, {"Sfx\\brovel.wav"}},
+    {"splash_image", {"UI/Splash4.tga"}, kCutInHalf, {"Ui\\Splash4.tga"}},
+    {"title", {"UI/TavrennTitle.png"}, kGarbled, {"Ui\\TavrennTitle.png"}},
+    {"heads_up_image", {"UI/Hud.tga"}, kRemoved, {"Ui\\Hud.tga"}},
+    {"high_quality_backdrops", Backdrops("Backdrop/", ".jpg"), kGarbled, Backdrops("Backdrop\\", ".jpg")},
+    {"low_quality_backdrops", Backdrops("Backdrop/", "LQ.jpg"), kCutInHalf, Backdrops("Backdrop\\", "LQ.jpg"),
      FightWithLowQualityBackdrops},
 };
 

@@ -170,6 +170,7 @@ TEST(BattleCombatTest, ATurboBattleRunsToVictoryHoldsTheBattleOrderAndEnterLeave
 {
     AssetCopy assets;
     PlainBackdrops(assets);
+    PlainExplosions(assets);
     Script script;
     ChooseAndFight(script, SkipSplashes(script), 0, 0);
 

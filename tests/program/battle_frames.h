@@ -193,4 +193,12 @@ inline void PlainBackdrops(AssetCopy& copy)
     }
 }
 
+// Every explosion frame one black pixel: for runs that look at the battle's state and not at
+// its pictures (nothing of the game depends on these images).
+inline void PlainExplosions(AssetCopy& copy)
+{
+    const std::vector<std::uint8_t> black = probe::SolidTga(1, 1, 0x000000);
+    for (int n = 1; n <= 25; ++n) copy.Replace("Explosion/dth" + std::to_string(n) + ".tga", black);
+}
+
 }  // namespace program
