@@ -1,5 +1,5 @@
 // JPEG files through platform::LoadImageFromMemory; inputs of other formats are left to their
-// own targets. Frames of more than four million pixels are passed over: arithmetic coding fits a
+// own targets. Frames of more than a million pixels are passed over: arithmetic coding fits a
 // frame of any size in a hundred bytes, and decoding one of the largest under the sanitizers
 // takes the fuzzer seconds a unit. (The frame header is found the simple way; an input that
 // hides it only costs time.)
@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint64_t kLargestFrame = 1 << 22;
+constexpr std::uint64_t kLargestFrame = 1 << 20;
 
 bool IsFrameHeader(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
