@@ -10,14 +10,14 @@
 int LoadImageOrFail(const std::string& path, int flags)
 {
     const int image = platform::LoadImage(path, flags);
-    if (image == 0) platform::Fail("Cannot load image " + path + ": " + platform::LastImageError());
+    if (image == 0) platform::Fail("Cannot load image " + platform::LastImageError());
     return image;
 }
 
 int LoadSoundOrFail(const std::string& path)
 {
     const int sound = platform::LoadSound(path, 0);
-    if (sound == 0) platform::Fail("Cannot load sound " + path + ": " + platform::LastSoundError());
+    if (sound == 0) platform::Fail("Cannot load sound " + platform::LastSoundError());
     return sound;
 }
 

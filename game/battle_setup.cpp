@@ -30,7 +30,7 @@ int ChooseBackdrop()
         if (image != 0) return image;
         failed[n] = true;
         if (++failures == kBackdropCount) {
-            platform::Fail("Cannot load any of the 20 backdrops; the last tried was " + path + ": " +
+            platform::Fail("Cannot load any of the 20 backdrops; the last tried was " +
                            platform::LastImageError());
         }
     }

@@ -57,7 +57,10 @@ int LoadSound(std::string_view path, int flags)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, lastError)) return 0;
-    return LoadSoundFromMemory(bytes, flags);
+    const int sound = LoadSoundFromMemory(bytes, flags);
+    // Like the image loader's, a file's error names the file.
+    if (sound == 0) lastError = std::string(path) + ": " + lastError;
+    return sound;
 }
 
 // No flag changes how a sound loads: every sound plays once to its end.

@@ -132,6 +132,14 @@ TEST_F(ChannelTest, AFileThatCannotBeLoadedGivesNoHandleAndAReason)
     const std::vector<std::uint8_t> notWav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
     EXPECT_EQ(LoadSoundFromMemory(notWav), 0);
     EXPECT_NE(LastSoundError().find("not a RIFF WAVE file"), std::string::npos) << LastSoundError();
+
+    // A file that is there but is no sound: the reason names the file as well.
+    const std::filesystem::path path = std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "not-a-sound.wav";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(notWav.data()), notWav.size());
+    EXPECT_EQ(LoadSound(path.string()), 0);
+    EXPECT_EQ(LastSoundError().rfind(path.string() + ": ", 0), 0u) << LastSoundError();
+    EXPECT_NE(LastSoundError().find("not a RIFF WAVE file"), std::string::npos) << LastSoundError();
 }
 
 // The game thread plays, changes and stops channels while another thread mixes.
