@@ -19,7 +19,8 @@ void* AllocateWithin(void* data, void* block, std::size_t oldSize, std::size_t n
         memory.inUse -= previous;
         return nullptr;
     }
-    if (newSize > previous && memory.inUse + (newSize - previous) > memory.limit) return nullptr;
+    // Compared without adding, so that a request near the size type's limit cannot wrap.
+    if (newSize > previous && newSize - previous > memory.limit - memory.inUse) return nullptr;
     void* moved = std::realloc(block, newSize);
     if (moved != nullptr) memory.inUse = memory.inUse - previous + newSize;
     return moved;
