@@ -63,6 +63,22 @@ Picture FontStrip() {
     return p;
 }
 
+// A smoke puff as the explosion frames draw it: opaque, black (colour-keyed away) around a
+// ragged disc filling about half the picture.
+Picture Puff(int size) {
+    Picture p{size, size, {}};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+            double edge = 0.8 + 0.06 * std::sin(5 * std::atan2(dy, dx));
+            double density = std::clamp(1.0 - std::hypot(dx, dy) / (size / 2.0) / edge, 0.0, 1.0);
+            auto grey = std::uint32_t(density * 200 + 0.5);
+            p.argb.push_back(0xFF000000u | grey << 16 | (grey * 3 / 4) << 8 | grey / 2);
+        }
+    }
+    return p;
+}
+
 struct Sprite {
     float x, y, rotation, scale;
     int red, green, blue;
@@ -101,14 +117,16 @@ std::vector<Text> RandomTexts(int count) {
 // Both renderers' copies of the same pictures.
 struct Scene {
     Picture backdrop = Backdrop(), ship = Disc(64, 0xC0C0FF), blast = Disc(256, 0xFF8020), font = FontStrip();
+    Picture puff = Puff(64);
     std::vector<Sprite> ships = RandomSprites(1000, 1, 1, true, 2);
     std::vector<Sprite> blasts = RandomSprites(200, 1, 3, false, 3);
+    std::vector<Sprite> puffs = RandomSprites(75, 6, 6, true, 4);
     std::vector<Text> texts = RandomTexts(2000);
-    int ourBackdrop = 0, ourShip = 0, ourBlast = 0;
+    int ourBackdrop = 0, ourShip = 0, ourBlast = 0, ourPuff = 0;
 
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture *sdlBackdrop = nullptr, *sdlShip = nullptr, *sdlBlast = nullptr, *sdlFont = nullptr;
+    SDL_Texture *sdlBackdrop = nullptr, *sdlShip = nullptr, *sdlBlast = nullptr, *sdlPuff = nullptr, *sdlFont = nullptr;
 
     Scene() {
         ResizeBackBuffer(kScreenWidth, kScreenHeight);
@@ -118,16 +136,21 @@ struct Scene {
         SetAutoMidHandle(true);
         ourShip = Load(ship, true, kImagePlain);
         ourBlast = Load(blast, true, kImageDefault);
+        ourPuff = Load(puff, false, kImageDefault);
 
         surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
-        Picture keyed = backdrop;
-        for (std::uint32_t& p : keyed.argb) p = p == 0xFF000000u ? 0 : p;  // as colour keying does
-        sdlBackdrop = MakeTexture(keyed, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
+        sdlBackdrop = MakeTexture(Keyed(backdrop), SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
         sdlShip = MakeTexture(ship, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
         sdlBlast = MakeTexture(blast, SDL_BLENDMODE_ADD, SDL_ScaleModeLinear);
+        sdlPuff = MakeTexture(Keyed(puff), SDL_BLENDMODE_ADD, SDL_ScaleModeLinear);
         sdlFont = MakeTexture(font, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    }
+
+    static Picture Keyed(Picture p) {  // as colour keying does
+        for (std::uint32_t& c : p.argb) c = c == 0xFF000000u ? 0 : c;
+        return p;
     }
 
     static int Load(const Picture& p, bool withAlpha, int flags) {
@@ -220,6 +243,8 @@ const Case kCases[] = {
      [](Scene& s) { SdlSprites(s.renderer, s.sdlShip, s.ship, s.ships, false); }},
     {"additive_sprites_256", [](Scene& s) { OursSprites(s.ourBlast, s.blasts, kBlendLight); },
      [](Scene& s) { SdlSprites(s.renderer, s.sdlBlast, s.blast, s.blasts, true); }},
+    {"additive_puffs_64_scale6", [](Scene& s) { OursSprites(s.ourPuff, s.puffs, kBlendLight); },
+     [](Scene& s) { SdlSprites(s.renderer, s.sdlPuff, s.puff, s.puffs, true); }},
     {"text_strings", OursTexts, SdlTexts},
 };
 

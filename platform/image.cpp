@@ -72,6 +72,7 @@ void PrepareForDrawing(Image& image) {
         render::BuildTexture(straight->data(), image.width, image.height, true, image.premultipliedStorage,
                              source.premultiplied);
     }
+    render::BuildOutline(straight->data(), image.width, image.height, source.outline);
     source.bilinear = (image.flags & kImageFilter) != 0;
     image.prepared = true;
 }

@@ -26,12 +26,31 @@ void BuildTexture(const std::uint32_t* argb, int width, int height, bool premult
 // Fills the border of a texture whose inside is already written (storage as BuildTexture).
 void FillTextureBorder(std::uint32_t* storage, int width, int height);
 
+// Where a picture's texels with alpha above zero lie, as the least and greatest extent of
+// their centres along a few fixed axes: a convex outline, in half texels. A texel of alpha
+// zero is zero when premultiplied, so outside the outline every mode but solid leaves the
+// screen as it was, and draws skip those pixels.
+struct OutlineAxis {
+    int a, b;  // the extent of a texel centre (x, y) is a * x + b * y
+};
+inline constexpr OutlineAxis kOutlineAxes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}, {2, 1}, {1, 2}, {2, -1}, {1, -2}};
+inline constexpr int kOutlineAxisCount = int(sizeof kOutlineAxes / sizeof kOutlineAxes[0]);
+
+struct Outline {
+    bool known = false;  // unknown outlines clip nothing
+    bool empty = false;  // no texel has alpha
+    std::int64_t least[kOutlineAxisCount] = {}, greatest[kOutlineAxisCount] = {};  // in half texels
+};
+
+void BuildOutline(const std::uint32_t* argb, int width, int height, Outline& outline);
+
 // What to draw: the straight copy serves mask and solid drawing, the premultiplied copy the
-// blending modes. Both have the same size.
+// blending modes. Both have the same size and the same outline.
 struct Source {
     Texture straight;
     Texture premultiplied;
     bool bilinear = false;
+    Outline outline;
 };
 
 struct Placement {

@@ -3,6 +3,8 @@
 // pictures and every kernel set agree on which pixels a draw covers.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/draw.h"
 #include "platform/framebuffer.h"
@@ -90,57 +92,120 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
     return q * b > a ? q - 1 : q;
 }
 
-// floor((a + y * b) / d) for y = 0, 1, 2, ..., stepped without dividing (d > 0).
-class FloorSteps {
-public:
-    FloorSteps() = default;
-    FloorSteps(std::int64_t a, std::int64_t b, std::int64_t d)
-        : d_(d), q_(FloorDiv(a, d)), r_(a - q_ * d), stepQ_(FloorDiv(b, d)), stepR_(b - stepQ_ * d) {}
-    std::int64_t Value() const { return q_; }
-    void Advance() {
-        q_ += stepQ_;
-        r_ += stepR_;
-        if (r_ >= d_) r_ -= d_, ++q_;
+// floor((a + y * b) / d) for y = 0, 1, 2, ..., stepped without dividing (d > 0): the quotient
+// and remainder of a + y * b, given the quotient and remainder of b.
+struct FloorStep {
+    std::int64_t q, r;
+    FloorStep(std::int64_t a, std::int64_t d) : q(FloorDiv(a, d)), r(a - q * d) {}
+    void Advance(const FloorStep& step, std::int64_t d) {  // without a branch: carries come in no learnable order
+        r += step.r;
+        std::int64_t carry = r >= d;
+        q += step.q + carry;
+        r -= d & -carry;
     }
-
-private:
-    std::int64_t d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
 };
 
 // Along each row y of the box, the pixels k (from its left side) whose texel coordinate
-// w = start + y * perY + k * perX satisfies 0 <= w < limit: [First, Last), exact, row by row.
+// w = start + y * perY + k * perX satisfies 0 <= w < limit: [enter, leave), exact, row by row.
 class RowCoverage {
 public:
+    RowCoverage() = default;  // clips nothing
     RowCoverage(std::int64_t start, std::int64_t perX, std::int64_t perY, std::int64_t limit)
-        : start_(start), perX_(perX), perY_(perY), limit_(limit) {
+        : constant_(perX == 0), w_(start), perY_(perY), limit_(limit) {
         if (perX > 0) {  // enters at w = 0, leaves at w = limit: k >= ceil((level - w) / perX)
-            enter_ = FloorSteps(perX - 1 - start, -perY, perX);
-            leave_ = FloorSteps(limit + perX - 1 - start, -perY, perX);
+            Set(perX - 1 - start, limit + perX - 1 - start, -perY, perX);
         } else if (perX < 0) {  // enters below limit, leaves below 0: k >= floor((w - level) / -perX) + 1
-            enter_ = FloorSteps(start - limit, perY, -perX);
-            leave_ = FloorSteps(start, perY, -perX);
-            offset_ = 1;
+            Set(start - limit - perX, start - perX, perY, -perX);
         }
     }
     void Clip(std::int64_t& first, std::int64_t& last) const {
-        if (perX_ == 0) {
-            if (start_ < 0 || start_ >= limit_) last = first;
+        if (constant_) {  // w is the same along the row: all pixels or none
+            if (w_ < 0 || w_ >= limit_) last = first;
             return;
         }
-        first = std::max(first, enter_.Value() + offset_);
-        last = std::min(last, leave_.Value() + offset_);
+        first = std::max(first, enter_.q);
+        last = std::min(last, leave_.q);
     }
     void NextRow() {
-        start_ += perY_;
-        enter_.Advance();
-        leave_.Advance();
+        if (constant_) {
+            w_ += perY_;
+            return;
+        }
+        enter_.Advance(step_, d_);
+        leave_.Advance(step_, d_);
     }
 
 private:
-    std::int64_t start_, perX_, perY_, limit_;
-    FloorSteps enter_, leave_;
-    std::int64_t offset_ = 0;
+    void Set(std::int64_t enter, std::int64_t leave, std::int64_t perRow, std::int64_t d) {
+        enter_ = FloorStep(enter, d), leave_ = FloorStep(leave, d), step_ = FloorStep(perRow, d), d_ = d;
+    }
+    bool constant_ = true;  // the default clips nothing
+    std::int64_t w_ = 0, perY_ = 0, limit_ = 1;
+    FloorStep enter_{0, 1}, leave_{0, 1}, step_{0, 1};
+    std::int64_t d_ = 1;
 };
+
+// The pixels of each row of the box that a draw covers: those whose coordinate lies inside the
+// texture and, where an outline is given, those whose texels (the nearest one, or the bilinear
+// two by two) may include one with alpha. Such texels' centres lie within half a texel
+// (bilinear: one texel) of the pixel's coordinate in u and in v, which bounds their extent
+// along every axis of the outline.
+template <int kAxes>
+class Coverage {
+public:
+    Coverage(const Mapping& m, std::int64_t boxU, std::int64_t boxV, const Outline* outline, bool bilinear) {
+        for (int i = 0; i < kAxes; ++i) {
+            std::int64_t a = kOutlineAxes[i].a, b = kOutlineAxes[i].b;
+            // The extents a * u + b * v covered, in 16.16: [low, high).
+            std::int64_t low = std::numeric_limits<std::int64_t>::min() / 4, high = -low;
+            if (i < 2) low = 0, high = i == 0 ? m.width : m.height;  // the axes u and v
+            if (outline) {
+                std::int64_t footprint = (bilinear ? 0x10000 : 0x8000) * (std::abs(a) + std::abs(b));
+                low = std::max(low, outline->least[i] * 0x8000 - footprint);  // half texels to 16.16
+                high = std::min(high, outline->greatest[i] * 0x8000 + footprint + 1);
+            }
+            axes_[i] = RowCoverage(a * boxU + b * boxV - low, a * m.uPerX + b * m.vPerX, a * m.uPerY + b * m.vPerY,
+                                   high - low);
+        }
+    }
+    void Clip(std::int64_t& first, std::int64_t& last) const {
+        for (const RowCoverage& axis : axes_) axis.Clip(first, last);
+    }
+    void NextRow() {
+        for (RowCoverage& axis : axes_) axis.NextRow();
+    }
+
+private:
+    static_assert(kAxes >= 2 && kAxes <= kOutlineAxisCount);
+    RowCoverage axes_[kAxes];
+};
+
+// One draw's rows, each clipped to its coverage and handed to the span kernel.
+struct Rows {
+    Framebuffer& target;
+    const Mapping& m;
+    std::int64_t boxU, boxV;  // texel coordinate of the box's top-left pixel
+    SpanFunction spanFunction;
+    SpanTexels texels;
+    Tint tint;
+};
+
+template <int kAxes>
+void DrawRows(const Rows& rows, Coverage<kAxes> coverage) {
+    const Mapping& m = rows.m;
+    const std::int64_t n = m.right - m.left;
+    for (int y = m.top; y < m.bottom; ++y, coverage.NextRow()) {
+        std::int64_t rowU = rows.boxU + (y - m.top) * m.uPerY;
+        std::int64_t rowV = rows.boxV + (y - m.top) * m.vPerY;
+        std::int64_t first = 0, last = n;
+        coverage.Clip(first, last);
+        if (first >= last) continue;
+        Span span{rows.target.pixels.data() + std::size_t(y) * rows.target.width + m.left + first, int(last - first),
+                  std::int32_t(rowU + first * m.uPerX), std::int32_t(rowV + first * m.vPerX),
+                  std::int32_t(m.uPerX), std::int32_t(m.vPerX)};
+        rows.spanFunction(span, rows.texels, rows.tint);
+    }
+}
 
 Tint MakeTint(const Paint& paint, bool straight) {
     float a = std::isnan(paint.alpha) ? 0.0f : std::clamp(paint.alpha, 0.0f, 1.0f);
@@ -162,26 +227,19 @@ void DrawQuad(Framebuffer& target, const Source& source, const Placement& placem
     if (!texture.origin || texture.width <= 0 || texture.height <= 0) return;
     Tint tint = MakeTint(paint, straight);
     if (tint.alpha == 0 && paint.blend != kBlendSolid) return;  // would change nothing
+    bool clipToOutline = paint.blend != kBlendSolid && source.outline.known;
+    if (clipToOutline && source.outline.empty) return;
     Mapping m;
     if (!MapQuad(target, texture, placement, m)) return;
 
-    SpanFunction spanFunction = ActiveKernels().spans[paint.blend - 1][source.bilinear ? kBilinear : kNearest];
-    SpanTexels texels{texture.origin, texture.stride};
     std::int64_t boxU = m.u + m.top * m.uPerY + m.left * m.uPerX;
     std::int64_t boxV = m.v + m.top * m.vPerY + m.left * m.vPerX;
-    RowCoverage alongU(boxU, m.uPerX, m.uPerY, m.width), alongV(boxV, m.vPerX, m.vPerY, m.height);
-    const std::int64_t n = m.right - m.left;
-    for (int y = m.top; y < m.bottom; ++y, alongU.NextRow(), alongV.NextRow()) {
-        std::int64_t rowU = boxU + (y - m.top) * m.uPerY;
-        std::int64_t rowV = boxV + (y - m.top) * m.vPerY;
-        std::int64_t first = 0, last = n;
-        alongU.Clip(first, last);
-        alongV.Clip(first, last);
-        if (first >= last) continue;
-        Span span{target.pixels.data() + std::size_t(y) * target.width + m.left + first, int(last - first),
-                  std::int32_t(rowU + first * m.uPerX), std::int32_t(rowV + first * m.vPerX),
-                  std::int32_t(m.uPerX), std::int32_t(m.vPerX)};
-        spanFunction(span, texels, tint);
+    Rows rows{target, m, boxU, boxV, ActiveKernels().spans[paint.blend - 1][source.bilinear ? kBilinear : kNearest],
+              SpanTexels{texture.origin, texture.stride}, tint};
+    if (clipToOutline) {
+        DrawRows(rows, Coverage<kOutlineAxisCount>(m, boxU, boxV, &source.outline, source.bilinear));
+    } else {
+        DrawRows(rows, Coverage<2>(m, boxU, boxV, nullptr, source.bilinear));
     }
 }
 

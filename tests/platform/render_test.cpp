@@ -145,6 +145,52 @@ TEST_F(RenderTest, TableOfTransformsBlendsAndPaintsMatchesReference) {
     }
 }
 
+// Pictures whose texels of alpha zero draws may skip (every mode but solid): a ragged blob in a
+// transparent border with lone texels at its far corners, where a clip too tight would show
+// first; one texel in a corner; and nothing at all. Transparent texels keep a colour, which
+// solid drawing shows.
+std::vector<reference::Picture> PicturesWithTransparentBorders() {
+    reference::Picture blob{17, 13, {}};
+    for (int y = 0; y < blob.height; ++y) {
+        for (int x = 0; x < blob.width; ++x) {
+            int dx = 2 * x - 16, dy = 2 * y - 12;
+            bool inside = dx * dx + 2 * dy * dy < 90 + 20 * ((x * 7 + y * 3) % 4);
+            std::uint32_t alpha = inside ? 80 + std::uint32_t(x * 23 + y * 41) % 176 : 0;
+            blob.pixels.push_back(alpha << 24 | std::uint32_t(x * 15) << 16 | std::uint32_t(y * 19) << 8 | 0x5A);
+        }
+    }
+    blob.pixels[1 * blob.width + 14] = 0xFFFFC040;  // lone texels past the blob
+    blob.pixels[11 * blob.width + 2] = 0x30FF00FF;
+    reference::Picture corner{6, 5, std::vector<std::uint32_t>(30, 0x00FFFFFF)};
+    corner.pixels[5] = 0xFFFF8000;  // top right
+    reference::Picture clear{4, 4, std::vector<std::uint32_t>(16, 0x0080FF80)};
+    return {blob, corner, clear};
+}
+
+TEST_F(RenderTest, TransparentTexelsLeaveTheScreenAsTheReferenceDoes) {
+    const float rotations[] = {0, 90, 180, 17, 45, 301.5f};
+    const float scales[] = {0.75f, 1, 2.5f, 6};
+    const std::vector<reference::Picture> pictures = PicturesWithTransparentBorders();
+    for (std::size_t picture = 0; picture < pictures.size(); ++picture) {
+        const reference::Picture& sprite = pictures[picture];
+        for (int blend = 1; blend <= 5; ++blend) {
+            for (float rotation : rotations) {
+                for (float scale : scales) {
+                    for (bool bilinear : {false, true}) {
+                        reference::Draw d{44.6f, 29.3f, sprite.width / 2.0f, sprite.height / 2.0f, rotation, scale,
+                                          picture == 1 ? -scale : scale, 255, 200, 100, 0.8f, blend, bilinear, false};
+                        ExpectLikeReference(sprite, true, d,
+                                            "picture " + std::to_string(picture) + " blend " + std::to_string(blend) +
+                                                " rotation " + std::to_string(rotation) + " scale " +
+                                                std::to_string(scale) + (bilinear ? " bilinear" : " nearest"));
+                        FreeAllImages();
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RenderTest, ClippingAtEveryEdgeMatchesReference) {
     struct Position {
         const char* name;
