@@ -27,13 +27,14 @@ void BuildTexture(const std::uint32_t* argb, int width, int height, bool premult
 void FillTextureBorder(std::uint32_t* storage, int width, int height);
 
 // Where a picture's texels with alpha above zero lie, as the least and greatest extent of
-// their centres along a few fixed axes: a convex outline, in half texels. A texel of alpha
+// their centres along four fixed axes: an octagon, in half texels. A texel of alpha
 // zero is zero when premultiplied, so outside the outline every mode but solid leaves the
 // screen as it was, and draws skip those pixels.
 struct OutlineAxis {
     int a, b;  // the extent of a texel centre (x, y) is a * x + b * y
 };
-inline constexpr OutlineAxis kOutlineAxes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}, {2, 1}, {1, 2}, {2, -1}, {1, -2}};
+// More axes would clip closer but cost more on every row than they save.
+inline constexpr OutlineAxis kOutlineAxes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 inline constexpr int kOutlineAxisCount = int(sizeof kOutlineAxes / sizeof kOutlineAxes[0]);
 
 struct Outline {
