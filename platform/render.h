@@ -45,13 +45,22 @@ struct Outline {
 
 void BuildOutline(const std::uint32_t* argb, int width, int height, Outline& outline);
 
+// Per row of a picture, where its texels are not opaque (alpha below 255). Where a draw at
+// full alpha meets only opaque texels, blending over (and masking) is plain copying, which the
+// solid kernels do faster.
+struct TexelRun {
+    int first, last;  // columns; empty when first > last
+};
+void BuildTranslucentRows(const std::uint32_t* argb, int width, int height, std::vector<TexelRun>& rows);
+
 // What to draw: the straight copy serves mask and solid drawing, the premultiplied copy the
-// blending modes. Both have the same size and the same outline.
+// blending modes. Both have the same size, outline and opacity.
 struct Source {
     Texture straight;
     Texture premultiplied;
     bool bilinear = false;
     Outline outline;
+    std::vector<TexelRun> translucentRows;  // empty: unknown, treated as translucent everywhere
 };
 
 struct Placement {
