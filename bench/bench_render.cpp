@@ -45,7 +45,7 @@ Picture OpaqueBackdrop() {
     std::mt19937 random(6);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            std::uint32_t shade = std::uint32_t(60 + 30 * std::sin(x * 0.031) + 30 * std::cos(y * 0.043)) & 0xFF;
+            auto shade = std::uint32_t(70 + 25 * std::sin(x * 0.031) + 25 * std::cos(y * 0.043));  // never black
             p.argb.push_back(random() % 12000 == 0 ? 0xFF000000u : 0xFF000000u | (shade / 3) << 16 | (shade / 2) << 8 | shade);
         }
     }
