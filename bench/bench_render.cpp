@@ -38,6 +38,20 @@ Picture Backdrop() {
     return p;
 }
 
+// A backdrop as the game's JPEG files hold them: opaque, with a hundred or so texels of exact
+// black, which colour keying makes transparent.
+Picture OpaqueBackdrop() {
+    Picture p{1280, 1024, {}};
+    std::mt19937 random(6);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            auto shade = std::uint32_t(70 + 25 * std::sin(x * 0.031) + 25 * std::cos(y * 0.043));  // never black
+            p.argb.push_back(random() % 12000 == 0 ? 0xFF000000u : 0xFF000000u | (shade / 3) << 16 | (shade / 2) << 8 | shade);
+        }
+    }
+    return p;
+}
+
 // A round sprite with a soft edge.
 Picture Disc(int size, std::uint32_t colour) {
     Picture p{size, size, {}};
@@ -117,22 +131,23 @@ std::vector<Text> RandomTexts(int count) {
 // Both renderers' copies of the same pictures.
 struct Scene {
     Picture backdrop = Backdrop(), ship = Disc(64, 0xC0C0FF), blast = Disc(256, 0xFF8020), font = FontStrip();
-    Picture puff = Puff(64);
+    Picture puff = Puff(64), opaqueBackdrop = OpaqueBackdrop();
     std::vector<Sprite> ships = RandomSprites(1000, 1, 1, true, 2);
     std::vector<Sprite> blasts = RandomSprites(200, 1, 3, false, 3);
     std::vector<Sprite> puffs = RandomSprites(75, 6, 6, true, 4);
     std::vector<Text> texts = RandomTexts(2000);
-    int ourBackdrop = 0, ourShip = 0, ourBlast = 0, ourPuff = 0;
+    int ourBackdrop = 0, ourOpaqueBackdrop = 0, ourShip = 0, ourBlast = 0, ourPuff = 0;
 
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture *sdlBackdrop = nullptr, *sdlShip = nullptr, *sdlBlast = nullptr, *sdlPuff = nullptr, *sdlFont = nullptr;
+    SDL_Texture *sdlBackdrop = nullptr, *sdlOpaqueBackdrop = nullptr, *sdlShip = nullptr, *sdlBlast = nullptr, *sdlPuff = nullptr, *sdlFont = nullptr;
 
     Scene() {
         ResizeBackBuffer(kScreenWidth, kScreenHeight);
         ResetDrawState();
         SetAutoMidHandle(false);
         ourBackdrop = Load(backdrop, false, kImageDefault);
+        ourOpaqueBackdrop = Load(opaqueBackdrop, false, kImageDefault);
         SetAutoMidHandle(true);
         ourShip = Load(ship, true, kImagePlain);
         ourBlast = Load(blast, true, kImageDefault);
@@ -142,6 +157,7 @@ struct Scene {
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
         sdlBackdrop = MakeTexture(Keyed(backdrop), SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
+        sdlOpaqueBackdrop = MakeTexture(Keyed(opaqueBackdrop), SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
         sdlShip = MakeTexture(ship, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
         sdlBlast = MakeTexture(blast, SDL_BLENDMODE_ADD, SDL_ScaleModeLinear);
         sdlPuff = MakeTexture(Keyed(puff), SDL_BLENDMODE_ADD, SDL_ScaleModeLinear);
@@ -173,17 +189,17 @@ struct Scene {
 
 // --- the cases, ours and SDL's -----------------------------------------------------------
 
-void OursBackdrop(Scene& s) {
+void OursBackdrop(int image) {
     SetBlend(kBlendAlpha);
     SetColor(255, 255, 255);
     SetAlpha(1);
     SetRotation(0);
     SetScale(2, 2);
-    DrawImage(s.ourBackdrop, -300.5f, -200.25f);
+    DrawImage(image, -300.5f, -200.25f);
 }
-void SdlBackdrop(Scene& s) {
-    SDL_FRect to{-300.5f, -200.25f, 2.0f * s.backdrop.width, 2.0f * s.backdrop.height};
-    SDL_RenderCopyF(s.renderer, s.sdlBackdrop, nullptr, &to);
+void SdlBackdrop(Scene& s, SDL_Texture* texture, const Picture& picture) {
+    SDL_FRect to{-300.5f, -200.25f, 2.0f * picture.width, 2.0f * picture.height};
+    SDL_RenderCopyF(s.renderer, texture, nullptr, &to);
 }
 
 void OursSprites(int image, const std::vector<Sprite>& sprites, int blend) {
@@ -238,7 +254,10 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"backdrop_bilinear_scale2", OursBackdrop, SdlBackdrop},
+    {"backdrop_bilinear_scale2", [](Scene& s) { OursBackdrop(s.ourBackdrop); },
+     [](Scene& s) { SdlBackdrop(s, s.sdlBackdrop, s.backdrop); }},
+    {"opaque_backdrop_bilinear_scale2", [](Scene& s) { OursBackdrop(s.ourOpaqueBackdrop); },
+     [](Scene& s) { SdlBackdrop(s, s.sdlOpaqueBackdrop, s.opaqueBackdrop); }},
     {"rotated_sprites_alpha", [](Scene& s) { OursSprites(s.ourShip, s.ships, kBlendAlpha); },
      [](Scene& s) { SdlSprites(s.renderer, s.sdlShip, s.ship, s.ships, false); }},
     {"additive_sprites_256", [](Scene& s) { OursSprites(s.ourBlast, s.blasts, kBlendLight); },

@@ -73,6 +73,7 @@ void PrepareForDrawing(Image& image) {
                              source.premultiplied);
     }
     render::BuildOutline(straight->data(), image.width, image.height, source.outline);
+    render::BuildTranslucentRows(straight->data(), image.width, image.height, source.translucentRows);
     source.bilinear = (image.flags & kImageFilter) != 0;
     image.prepared = true;
 }

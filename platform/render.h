@@ -27,13 +27,14 @@ void BuildTexture(const std::uint32_t* argb, int width, int height, bool premult
 void FillTextureBorder(std::uint32_t* storage, int width, int height);
 
 // Where a picture's texels with alpha above zero lie, as the least and greatest extent of
-// their centres along a few fixed axes: a convex outline, in half texels. A texel of alpha
+// their centres along four fixed axes: an octagon, in half texels. A texel of alpha
 // zero is zero when premultiplied, so outside the outline every mode but solid leaves the
 // screen as it was, and draws skip those pixels.
 struct OutlineAxis {
     int a, b;  // the extent of a texel centre (x, y) is a * x + b * y
 };
-inline constexpr OutlineAxis kOutlineAxes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}, {2, 1}, {1, 2}, {2, -1}, {1, -2}};
+// More axes would clip closer but cost more on every row than they save.
+inline constexpr OutlineAxis kOutlineAxes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 inline constexpr int kOutlineAxisCount = int(sizeof kOutlineAxes / sizeof kOutlineAxes[0]);
 
 struct Outline {
@@ -44,13 +45,22 @@ struct Outline {
 
 void BuildOutline(const std::uint32_t* argb, int width, int height, Outline& outline);
 
+// Per row of a picture, where its texels are not opaque (alpha below 255). Where a draw at
+// full alpha meets only opaque texels, blending over (and masking) is plain copying, which the
+// solid kernels do faster.
+struct TexelRun {
+    int first, last;  // columns; empty when first > last
+};
+void BuildTranslucentRows(const std::uint32_t* argb, int width, int height, std::vector<TexelRun>& rows);
+
 // What to draw: the straight copy serves mask and solid drawing, the premultiplied copy the
-// blending modes. Both have the same size and the same outline.
+// blending modes. Both have the same size, outline and opacity.
 struct Source {
     Texture straight;
     Texture premultiplied;
     bool bilinear = false;
     Outline outline;
+    std::vector<TexelRun> translucentRows;  // empty: unknown, treated as translucent everywhere
 };
 
 struct Placement {

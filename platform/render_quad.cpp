@@ -180,7 +180,15 @@ private:
     RowCoverage axes_[kAxes];
 };
 
-// One draw's rows, each clipped to its coverage and handed to the span kernel.
+// Where a row of constant v reads only opaque texels, a draw at full alpha over them (or
+// masked) leaves exactly the tinted texels, which the solid kernel writes without blending.
+struct OpaqueCopy {
+    SpanFunction copy = nullptr;  // none: the draw blends everywhere
+    const std::vector<TexelRun>* translucentRows = nullptr;
+    bool bilinear = false;
+};
+
+// One draw's rows, each clipped to its coverage and handed to the span kernels.
 struct Rows {
     Framebuffer& target;
     const Mapping& m;
@@ -188,6 +196,35 @@ struct Rows {
     SpanFunction spanFunction;
     SpanTexels texels;
     Tint tint;
+    OpaqueCopy opaque;
+
+    void Draw(SpanFunction function, int y, std::int64_t rowU, std::int64_t rowV, std::int64_t first, std::int64_t last) const {
+        if (first >= last) return;
+        Span span{target.pixels.data() + std::size_t(y) * target.width + m.left + first, int(last - first),
+                  std::int32_t(rowU + first * m.uPerX), std::int32_t(rowV + first * m.vPerX),
+                  std::int32_t(m.uPerX), std::int32_t(m.vPerX)};
+        function(span, texels, tint);
+    }
+
+    // Narrows [first, last) to the pixels of a row of constant v whose texels (the nearest, or
+    // the bilinear two by two) may include a translucent one.
+    void ClipToTranslucent(std::int64_t rowU, std::int64_t rowV, std::int64_t& first, std::int64_t& last) const {
+        const std::vector<TexelRun>& runs = *opaque.translucentRows;
+        int height = int(runs.size());
+        std::int64_t top = opaque.bilinear ? (rowV - 0x8000) >> 16 : rowV >> 16;
+        std::int64_t bottom = opaque.bilinear ? top + 1 : top;
+        const TexelRun& a = runs[std::size_t(std::clamp<std::int64_t>(top, 0, height - 1))];
+        const TexelRun& b = runs[std::size_t(std::clamp<std::int64_t>(bottom, 0, height - 1))];
+        std::int64_t from = std::min(a.first, b.first), to = std::max(a.last, b.last);
+        if (from > to) {
+            last = first;
+            return;
+        }
+        // Nearest reads column u >> 16; bilinear reads (u - 0.5) >> 16 and the column after it.
+        std::int64_t low = opaque.bilinear ? ((from - 1) << 16) + 0x8000 : from << 16;
+        std::int64_t high = opaque.bilinear ? ((to + 1) << 16) + 0x8000 : (to + 1) << 16;
+        RowCoverage(rowU - low, m.uPerX, 0, high - low).Clip(first, last);
+    }
 };
 
 template <int kAxes>
@@ -200,10 +237,16 @@ void DrawRows(const Rows& rows, Coverage<kAxes> coverage) {
         std::int64_t first = 0, last = n;
         coverage.Clip(first, last);
         if (first >= last) continue;
-        Span span{rows.target.pixels.data() + std::size_t(y) * rows.target.width + m.left + first, int(last - first),
-                  std::int32_t(rowU + first * m.uPerX), std::int32_t(rowV + first * m.vPerX),
-                  std::int32_t(m.uPerX), std::int32_t(m.vPerX)};
-        rows.spanFunction(span, rows.texels, rows.tint);
+        if (!rows.opaque.copy) {
+            rows.Draw(rows.spanFunction, y, rowU, rowV, first, last);
+            continue;
+        }
+        std::int64_t from = first, to = last;
+        rows.ClipToTranslucent(rowU, rowV, from, to);
+        if (from >= to) from = to = last;
+        rows.Draw(rows.opaque.copy, y, rowU, rowV, first, from);
+        rows.Draw(rows.spanFunction, y, rowU, rowV, from, to);
+        rows.Draw(rows.opaque.copy, y, rowU, rowV, to, last);
     }
 }
 
@@ -234,8 +277,15 @@ void DrawQuad(Framebuffer& target, const Source& source, const Placement& placem
 
     std::int64_t boxU = m.u + m.top * m.uPerY + m.left * m.uPerX;
     std::int64_t boxV = m.v + m.top * m.vPerY + m.left * m.vPerX;
-    Rows rows{target, m, boxU, boxV, ActiveKernels().spans[paint.blend - 1][source.bilinear ? kBilinear : kNearest],
-              SpanTexels{texture.origin, texture.stride}, tint};
+    const KernelSet& kernels = ActiveKernels();
+    Sampling sampling = source.bilinear ? kBilinear : kNearest;
+    OpaqueCopy opaque;
+    bool copiesOpaque = (paint.blend == kBlendAlpha && tint.alpha == 256) || (paint.blend == kBlendMask && tint.alpha >= 128);
+    if (copiesOpaque && m.vPerX == 0 && source.translucentRows.size() == std::size_t(texture.height)) {
+        opaque = OpaqueCopy{kernels.spans[kBlendSolid - 1][sampling], &source.translucentRows, source.bilinear};
+    }
+    Rows rows{target, m, boxU, boxV, kernels.spans[paint.blend - 1][sampling], SpanTexels{texture.origin, texture.stride},
+              tint, opaque};
     if (clipToOutline) {
         DrawRows(rows, Coverage<kOutlineAxisCount>(m, boxU, boxV, &source.outline, source.bilinear));
     } else {

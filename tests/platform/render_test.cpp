@@ -191,6 +191,60 @@ TEST_F(RenderTest, TransparentTexelsLeaveTheScreenAsTheReferenceDoes) {
     }
 }
 
+// An opaque picture with a few see-through texels: in its middle, at its left and right
+// edges, and on its first and last rows; black ones too, which colour keying makes clear.
+reference::Picture MostlyOpaquePicture() {
+    reference::Picture p{15, 11, {}};
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            p.pixels.push_back(0xFF000000u | std::uint32_t(40 + x * 13) << 16 | std::uint32_t(30 + y * 21) << 8 |
+                               ((std::uint32_t(x * y * 7) & 255) | 1));
+        }
+    }
+    auto at = [&](int x, int y) -> std::uint32_t& { return p.pixels[std::size_t(y) * p.width + x]; };
+    at(7, 5) = 0x80406080;
+    at(0, 3) = 0x00FFFFFF;
+    at(14, 8) = 0xFE102030;
+    at(4, 0) = 0xFF000000;
+    at(10, 10) = 0xFF000000;
+    return p;
+}
+
+// Blending over, or masking, at full alpha copies the opaque texels: the draws that may copy
+// (rows of constant v) and some that may not, at alphas that do and do not allow it.
+TEST_F(RenderTest, OpaqueTexelsAreDrawnAsTheReferenceBlendsThem) {
+    struct Mode {
+        int blend;
+        float alpha;
+    };
+    struct Transform {
+        float rotation, scaleX, scaleY;
+    };
+    const Mode modes[] = {{kBlendAlpha, 1.0f}, {kBlendAlpha, 0.99f}, {kBlendMask, 1.0f}, {kBlendMask, 0.5f}, {kBlendMask, 0.49f}};
+    const Transform transforms[] = {{0, 1, 1},      {0, 2, 2},    {0, 0.5f, 0.5f}, {0, 3.3f, 1.7f}, {0, -2, 2},
+                                    {180, 2, -1.5f}, {180, 1, 1}, {90, 2, 2},      {30, 2, 2}};
+    const float xs[] = {40.3f, 40.05f, 40.55f, 40.8f};  // pixel centres land on many texel fractions
+    const reference::Picture sprite = MostlyOpaquePicture();
+    for (Mode mode : modes) {
+        for (Transform t : transforms) {
+            for (float x : xs) {
+                for (int kind = 0; kind < 4; ++kind) {
+                    bool withAlpha = kind < 2, bilinear = kind % 2 == 1;
+                    reference::Draw d{x, 30.6f, 7.5f, 5.5f, t.rotation, t.scaleX, t.scaleY, 200, 255, 90, mode.alpha,
+                                      mode.blend, bilinear, true};
+                    ExpectLikeReference(sprite, withAlpha, d,
+                                        "blend " + std::to_string(mode.blend) + " alpha " + std::to_string(mode.alpha) +
+                                            " rotation " + std::to_string(t.rotation) + " scale " +
+                                            std::to_string(t.scaleX) + "x" + std::to_string(t.scaleY) + " at " +
+                                            std::to_string(x) + (withAlpha ? " alpha image" : " keyed image") +
+                                            (bilinear ? " bilinear" : " nearest"));
+                    FreeAllImages();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RenderTest, ClippingAtEveryEdgeMatchesReference) {
     struct Position {
         const char* name;
