@@ -35,8 +35,8 @@ public:
     virtual ~Observer() = default;
     // The platform is ready (its hooks may be set); the game starts next with this script.
     virtual void Prepared(const std::vector<InputEvent>& /*script*/) {}
-    virtual void FrameStart(int /*frame*/, const BattleLocals& /*battle*/) {}
-    virtual void FrameEnd(int /*frame*/, const BattleLocals& /*battle*/) {}
+    virtual void FrameStart(int /*frame*/, const BattleLoopState& /*battle*/) {}
+    virtual void FrameEnd(int /*frame*/, const BattleLoopState& /*battle*/) {}
 };
 
 namespace detail {
@@ -62,7 +62,7 @@ struct Run {
 };
 inline Run current;
 
-inline void OnBattleFrame(const BattleLocals& battle, bool starting)
+inline void OnBattleFrame(const BattleLoopState& battle, bool starting)
 {
     if (starting) {
         ++current.frame;

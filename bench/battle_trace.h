@@ -23,7 +23,7 @@ public:
         platform::headless::SetClockHook([](std::int64_t ms) { Readings().push_back(ms); });
     }
 
-    void FrameStart(int frame, const BattleLocals& battle) override
+    void FrameStart(int frame, const BattleLoopState& battle) override
     {
         // Readings before the battle's first frame (splash screens, menu) are not listed.
         if (frame == 1) {
@@ -33,7 +33,7 @@ public:
         Snapshot(frame, true, battle);
     }
 
-    void FrameEnd(int frame, const BattleLocals& battle) override { Snapshot(frame, false, battle); }
+    void FrameEnd(int frame, const BattleLoopState& battle) override { Snapshot(frame, false, battle); }
 
 private:
     static std::vector<std::int64_t>& Readings()
@@ -42,7 +42,7 @@ private:
         return readings;
     }
 
-    void Snapshot(int frame, bool starting, const BattleLocals& battle)
+    void Snapshot(int frame, bool starting, const BattleLoopState& battle)
     {
         AppendTraceSnapshot(text_, frame, starting, battle, Readings());
         Readings().clear();

@@ -76,7 +76,7 @@ public:
 
     void Prepared(const std::vector<battle_run::InputEvent>&) override { platform::SetDrawHook(OnDrawCall); }
 
-    void FrameStart(int frame, const BattleLocals&) override
+    void FrameStart(int frame, const BattleLoopState&) override
     {
         if (frame == firstMeasured_) cpuStart_ = ThreadCpuSeconds();
         drawTimes = {};
@@ -86,7 +86,7 @@ public:
         start_ = Clock::now();
     }
 
-    void FrameEnd(int frame, const BattleLocals&) override
+    void FrameEnd(int frame, const BattleLoopState&) override
     {
         const Clock::time_point end = Clock::now();
         allocation_counter::counting = false;

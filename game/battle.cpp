@@ -17,7 +17,7 @@ BattleFrameHook frameHook = nullptr;
 
 void SetBattleFrameHook(BattleFrameHook hook) { frameHook = hook; }
 
-void RunControlPass(BattleLocals& battle)
+void RunControlPass(BattleLoopState& battle)
 {
     if (playerAlive == 0) {
         battle.followFirstAI = 1;
@@ -39,7 +39,7 @@ void RunControlPass(BattleLocals& battle)
     });
 }
 
-void RunBattleFrame(BattleLocals& battle)
+void RunBattleFrame(BattleLoopState& battle)
 {
     if (frameHook) frameHook(battle, true);
     // The stages run in this order every frame; each relies on the drawing state the
@@ -87,7 +87,7 @@ void RunBattleFrame(BattleLocals& battle)
 
 void RunBattle()
 {
-    BattleLocals battle;
+    BattleLoopState battle;
     SetUpBattle(battle);
     do {
         RunBattleFrame(battle);

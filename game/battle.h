@@ -2,30 +2,30 @@
 #pragma once
 #include <string>
 
-// The state of one battle that lives outside the globals.
-struct BattleLocals {
+// What the battle loop keeps for one battle beside the globals.
+struct BattleLoopState {
     int hudImage = 0;
     int followFirstAI = 0;  // while set, the next computer-steered ship moves the camera
 };
 
 // Set-up: heads-up image, backdrop, opening message, frame timing.
-void SetUpBattle(BattleLocals& battle);
+void SetUpBattle(BattleLoopState& battle);
 // Picks a random backdrop of the chosen quality that loads; ends the program when none does.
 int ChooseBackdrop();
 // One whole frame.
-void RunBattleFrame(BattleLocals& battle);
+void RunBattleFrame(BattleLoopState& battle);
 
 // Called at the start (starting true) and at the very end of every battle frame, for traces
 // and benchmarks; none by default.
-using BattleFrameHook = void (*)(const BattleLocals& battle, bool starting);
+using BattleFrameHook = void (*)(const BattleLoopState& battle, bool starting);
 void SetBattleFrameHook(BattleFrameHook hook);
 
-void ApplyEscapeKey();                     // stage 1
-void UpdateTurboAndFrameTime();            // stage 2
-void RunControlPass(BattleLocals& battle); // stages 3 and 4
-void HandOverPlayerShip();                 // stage 7
-void ApplyTurboKeys();                     // stage 12
+void ApplyEscapeKey();                         // stage 1
+void UpdateTurboAndFrameTime();                // stage 2
+void RunControlPass(BattleLoopState& battle);  // stages 3 and 4
+void HandOverPlayerShip();                     // stage 7
+void ApplyTurboKeys();                         // stage 12
 std::string FrameRateText(float frameMs);
-void DrawFrameRate();                      // stage 14
-void HandlePauseKey();                     // stage 15
-void RestartMusic();                       // stage 17
+void DrawFrameRate();                          // stage 14
+void HandlePauseKey();                         // stage 15
+void RestartMusic();                           // stage 17

@@ -36,7 +36,7 @@ int ChooseBackdrop()
     }
 }
 
-void SetUpBattle(BattleLocals& battle)
+void SetUpBattle(BattleLoopState& battle)
 {
     battle.followFirstAI = 0;
     // The heads-up image and the backdrop keep their handles at their top-left corners.

@@ -12,9 +12,10 @@ double Bearing(double px, double py, double qx, double qy);
 // Start-up and outer loop.
 void RunGame();
 void LoadShipImages();
+// Removes every record and resets the battle flags and the player's counters.
 void ClearBattle();
-// Arena bounds, view window and screen centre from the open display's size.
-void DeriveViewValues();
+// Sets the arena bounds, the view window and the screen centre from the open display's size.
+void FitViewToDisplay();
 // Loads an asset or ends the program with a message that names the file.
 int LoadImageOrFail(const std::string& path, int flags);
 int LoadSoundOrFail(const std::string& path);
@@ -23,10 +24,13 @@ int LoadSoundOrFail(const std::string& path);
 void RunBattle();
 void UpdateFrameTime();
 void ResetFrameTime();
+// Puts the camera on the ship and draws the backdrop, which moves with it.
 void UpdateCamera(TShip& ship);
 
 // Statistics table and closing prompt.
 void DrawShadowedText(const std::string& text, int x, int y, int red, int green, int blue);
+// Draws the statistics table; when the closing prompt is due, Enter there ends the battle
+// (battleState := kBattleLeave).
 void DrawBattleStatistics();
 
 // Message panel and team names.

@@ -77,7 +77,7 @@ void RunGame()
     dialogueImage = LoadImageOrFail("UI\\dialogue.png", platform::kImageDefault);
     BuildTrigTables();
     LoadSounds();
-    DeriveViewValues();
+    FitViewToDisplay();
 
     ShowSplashScreens();
 

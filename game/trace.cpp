@@ -193,7 +193,7 @@ void AppendTraceHeader(std::string& out, std::span<const platform::headless::Inp
     }
 }
 
-void AppendTraceSnapshot(std::string& out, int frame, bool starting, const BattleLocals& battle,
+void AppendTraceSnapshot(std::string& out, int frame, bool starting, const BattleLoopState& battle,
                          std::span<const std::int64_t> clockReadings)
 {
     Record(out, "frame").Int(frame).Text(starting ? "start" : "end");

@@ -16,5 +16,5 @@ void AppendTraceHeader(std::string& out, std::span<const platform::headless::Inp
 
 // One snapshot of the state, opened by "frame <number> start" or "frame <number> end".
 // clockReadings are the millisecond-clock readings made since the previous snapshot.
-void AppendTraceSnapshot(std::string& out, int frame, bool starting, const BattleLocals& battle,
+void AppendTraceSnapshot(std::string& out, int frame, bool starting, const BattleLoopState& battle,
                          std::span<const std::int64_t> clockReadings);

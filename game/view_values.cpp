@@ -2,7 +2,7 @@
 #include "game/game.h"
 #include "platform/display.h"
 
-void DeriveViewValues()
+void FitViewToDisplay()
 {
     const int width = platform::DisplayWidth();
     const int height = platform::DisplayHeight();

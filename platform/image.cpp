@@ -14,7 +14,8 @@ std::vector<std::unique_ptr<Image>> gImages;  // handle n is element n - 1
 std::string gLastError;
 bool gAutoMidHandle = false;
 
-int Fail(std::string reason) {
+// Keeps the reason for LastImageError; returns the handle 0 that stands for no image.
+int RecordLoadError(std::string reason) {
     gLastError = std::move(reason);
     return 0;
 }
@@ -81,16 +82,16 @@ void PrepareForDrawing(Image& image) {
 int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags) {
     DecodedImage decoded;
     std::string error;
-    if (!DecodeImage(bytes, decoded, error)) return Fail(std::move(error));
+    if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::move(error));
     return AddImage(std::move(decoded), flags);
 }
 
 int LoadImage(std::string_view path, int flags) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) return Fail(std::move(error));
+    if (!ReadWholeFile(path, bytes, error)) return RecordLoadError(std::move(error));
     DecodedImage decoded;
-    if (!DecodeImage(bytes, decoded, error)) return Fail(std::string(path) + ": " + error);
+    if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
     return AddImage(std::move(decoded), flags);
 }
 

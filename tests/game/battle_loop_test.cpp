@@ -36,7 +36,7 @@ protected:
         return probe::Pixel(frame, 0, 0) != 0;
     }
 
-    BattleLocals battle;
+    BattleLoopState battle;
 };
 
 TEST_F(ControlPassTest, ThePlayersShipMovesTheCamera)
@@ -224,7 +224,7 @@ TEST_F(FrameDrawingStateTest, EveryStageDrawsInTheStateTheStagesBeforeItLeave)
     explosionFrames[0] = image;
     dialogueImage = image;
     musicOn = 0;
-    BattleLocals battle;
+    BattleLoopState battle;
     battle.hudImage = image;
 
     // The player in the middle, one computer ship of every other team far from it and from

@@ -257,7 +257,7 @@ TEST_F(BattleTest, SetUpReplacesAnyMessageWithTheOpeningOneAndResetsTheTiming)
     ShowMessage("Red team at full strength.", "");
     messageTimer = 500;
     frameSamples = {900, 900, 900, 900, 900};
-    BattleLocals battle;
+    BattleLoopState battle;
     battle.followFirstAI = 1;
     SetUpBattle(battle);
     EXPECT_EQ(messageTimer, 1.0f);
@@ -270,7 +270,7 @@ TEST_F(BattleTest, SetUpReplacesAnyMessageWithTheOpeningOneAndResetsTheTiming)
     EXPECT_LT(frameTime, 3.0f);
 
     // The next battle reuses the images already decoded.
-    BattleLocals next;
+    BattleLoopState next;
     SetUpBattle(next);
     EXPECT_EQ(next.hudImage, battle.hudImage);
 }

@@ -22,7 +22,7 @@ protected:
     {
         ResetGameState();
         BuildTrigTables();
-        DeriveViewValues();
+        FitViewToDisplay();
         frameTime = 16;
     }
 

@@ -26,7 +26,7 @@ protected:
         ResetGameState();
         StartPlatform();
         BuildTrigTables();
-        DeriveViewValues();
+        FitViewToDisplay();
     }
 
     void TearDown() override

@@ -90,7 +90,7 @@ protected:
     {
         ResetGameState();
         BuildTrigTables();
-        DeriveViewValues();
+        FitViewToDisplay();
     }
 };
 

@@ -25,7 +25,7 @@ protected:
         ResetGameState();
         StartPlatform(script);
         BuildTrigTables();
-        DeriveViewValues();
+        FitViewToDisplay();
         frameTime = 10;
     }
 

@@ -46,7 +46,7 @@ protected:
         platform::headless::Use(options);
         platform::OpenDisplay(800, 600, 16, 60);
         BuildTrigTables();
-        DeriveViewValues();
+        FitViewToDisplay();
         sound = platform::LoadSoundFromMemory(ConstantWav(kAmplitude));
         ASSERT_NE(sound, 0);
     }

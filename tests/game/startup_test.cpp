@@ -25,7 +25,7 @@ TEST_F(StartupTest, ViewValuesFollowTheDisplaySizeAndTruncateTowardZero)
     for (const ViewCase& c : cases) {
         platform::headless::Use({});
         platform::OpenDisplay(c.width, c.height, 16, 60);
-        DeriveViewValues();
+        FitViewToDisplay();
         const std::array derived{arenaMaxX, arenaMaxY, cullTop, cullBottom, cullLeft, cullRight, screenCenterX, screenCenterY};
         const std::array expected{c.arenaMaxX, c.arenaMaxY, c.cullTop, c.cullBottom, c.cullLeft, c.cullRight, c.centerX, c.centerY};
         EXPECT_EQ(derived, expected) << c.width << " x " << c.height;

@@ -17,7 +17,7 @@ protected:
     std::string Snapshot()
     {
         std::string out;
-        AppendTraceSnapshot(out, 1, true, BattleLocals{}, {});
+        AppendTraceSnapshot(out, 1, true, BattleLoopState{}, {});
         return out;
     }
 

@@ -12,13 +12,13 @@ namespace {
 // Allocations in the frames beyond one for each record created.
 class FrameAllocations : public battle_run::Observer {
 public:
-    void FrameStart(int, const BattleLocals&) override
+    void FrameStart(int, const BattleLoopState&) override
     {
         recordsBefore_ = RecordsCreated();
         allocationsBefore_ = allocation_counter::count;
         allocation_counter::counting = true;
     }
-    void FrameEnd(int frame, const BattleLocals&) override
+    void FrameEnd(int frame, const BattleLoopState&) override
     {
         allocation_counter::counting = false;
         const long records = static_cast<long>(RecordsCreated() - recordsBefore_);
