@@ -2,7 +2,6 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/records.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -31,16 +30,10 @@ void LoadSounds()
 
 void ResetTeamsForBattle()
 {
+    ResetTeamArrays();
     for (int t = 1; t <= 4; ++t) {
         teamStrength[t] = static_cast<float>(squadronSize);
         teamReserve[t] = reinforcements;
-        teamAlive[t] = 0;
-        teamKills[t] = 0;
-        teamDeaths[t] = 0;
-        teamTonsKilled[t] = 0;
-        teamTonsKilledMark[t] = 0;
-        teamTonsLost[t] = 0;
-        teamTonsLostMark[t] = 0;
     }
 }
 
@@ -48,17 +41,8 @@ void ResetTeamsForBattle()
 
 void ClearBattle()
 {
-    shipList.ForEach([](TShip& ship) { RemoveShip(&ship); });
-    laserList.ForEach([](TLaser& laser) { RemoveLaser(&laser); });
-    explosionList.ForEach([](TExplosion& particle) { RemoveExplosion(&particle); });
-    ReclaimShips();
-
-    battleState = 0;
-    turboMode = 0;
-    playerKills = 0;
-    playerDeaths = 0;
-    playerTonsKilled = 0;
-    playerTonsLost = 0;
+    RemoveAllRecords();
+    ResetBattleCounters();
 }
 
 void RunGame()

@@ -9,10 +9,14 @@
 
 #include "platform/list.h"
 
+// TShip.controller values.
+constexpr int kSteeredByPlayer = 0;
+constexpr int kSteeredByComputer = 1;
+
 // One ship. Fields in this order; `id` is ours (stable, given at creation, for traces).
 struct TShip {
     int image = 0;
-    int controller = 0;  // 0 the player, 1 the computer
+    int controller = 0;  // kSteeredByPlayer or kSteeredByComputer
     float x = 0, y = 0;
     float angle = 0;
     float accel = 0;
@@ -70,30 +74,50 @@ using TExplosionList = platform::TList<TExplosion>;
 template <class T>
 using TeamArray = std::array<T, 5>;
 
-// Settings (title menu).
+// Every global lives for the whole run; they are grouped below by how long a value lasts.
+// Each group's reset function, defined beside it in state.cpp, puts the group back to its
+// values at program start; ResetGameState runs them all.
+
+// ---- Set once at start-up: assets, tables, and the view derived from the display size.
+
+extern std::array<int, 92> shipImages;
+extern int laserImage;
+extern std::array<int, 25> explosionFrames;
+extern int dialogueImage;
+extern int laserSound;
+extern std::array<int, 5> impactSounds;
+extern int bangSound;
+extern int musicSound;
+
+extern std::array<float, 361> cosTable;
+extern std::array<float, 361> sinTable;
+
+extern int arenaMinX, arenaMinY, arenaMaxX, arenaMaxY;
+extern int cullLeft, cullRight, cullTop, cullBottom;
+extern int screenCenterX, screenCenterY;
+
+void ResetStartUpValues();
+
+// ---- Chosen at each visit of the title menu, kept for the run.
+
 extern int squadronSize;
 extern int reinforcements;
 extern int backgroundQuality;
 extern int musicOn;
 
-// Assets.
-extern std::array<int, 92> shipImages;
-extern int laserImage;
-extern std::array<int, 25> explosionFrames;
-extern int dialogueImage;
-extern int backdropImage;
-extern int laserSound;
-extern std::array<int, 5> impactSounds;
-extern int bangSound;
-extern int musicSound;
-extern int musicChannel;  // channel handle; 0 until the first menu starts the music
+void ResetSettings();
 
-// Record lists.
+// ---- Per battle: the records, spawned during it and removed at its end (ClearBattle).
+
 extern TShipList shipList;
 extern TLaserList laserList;
 extern TExplosionList explosionList;
 
-// Per-team arrays.
+// Removes every record from its list and frees what nothing refers to any more.
+void RemoveAllRecords();
+
+// ---- Per battle: the team arrays, cleared at its start (teamAlive also counts every frame).
+
 extern TeamArray<int> teamAlive;
 extern TeamArray<float> teamStrength;
 extern TeamArray<int> teamReserve;
@@ -104,37 +128,46 @@ extern TeamArray<int> teamTonsKilledMark;
 extern TeamArray<int> teamTonsLost;
 extern TeamArray<int> teamTonsLostMark;
 
-// Battle state and the player's counters.
-extern int battleState;  // 0 runs, 1 over, 2 leave
+void ResetTeamArrays();
+
+// ---- Per battle: the battle flags and the player's counters, cleared at its end (ClearBattle).
+
+// battleState values.
+constexpr int kBattleRuns = 0;
+constexpr int kBattleOver = 1;   // statistics table and closing prompt shown; the computer flies on
+constexpr int kBattleLeave = 2;  // the closing prompt was confirmed
+
+extern int battleState;
 extern int turboMode;
-extern int playerAlive;
-extern int totalAlive;
-extern TShip* nextPlayerShip;
 extern int playerKills;
 extern int playerDeaths;
 extern int playerTonsKilled;
 extern int playerTonsLost;
 
-// Frame timing.
+void ResetBattleCounters();
+
+// ---- Per frame, started again at each battle's set-up: backdrop, frame timing, message panel.
+
+extern int backdropImage;
 extern std::array<float, 5> frameSamples;
 extern float frameTime;
 extern std::int64_t lastFrameClock;
-
-// Tables.
-extern std::array<float, 361> cosTable;
-extern std::array<float, 361> sinTable;
-
-// View and battlefield.
-extern int arenaMinX, arenaMinY, arenaMaxX, arenaMaxY;
-extern int cullLeft, cullRight, cullTop, cullBottom;
-extern int screenCenterX, screenCenterY;
-extern float cameraX, cameraY;
-
-// Message panel and ranking.
 extern std::array<std::string, 3> messageLines;
-extern std::string teamNameText;
 extern float messageTimer;
+
+void ResetBattleSetUpValues();
+
+// ---- Never reset: carried from one battle into the next.
+
+extern int playerAlive;
+extern int totalAlive;
+extern TShip* nextPlayerShip;
+extern float cameraX, cameraY;
 extern float rankingTimer;
+extern std::string teamNameText;
+extern int musicChannel;  // channel handle; 0 until the first menu starts the music
+
+void ResetCarriedValues();
 
 // Puts every global back to its value at program start (tests). Frees every record.
 void ResetGameState();

@@ -86,12 +86,21 @@ TEST_F(StartupTest, ClearBattleEmptiesTheListsAndResetsTheBattleFlags)
     laser->owner = handedOver;
     laserList.Append(laser);
     explosionList.Append(NewExplosion());
-    battleState = 2;
-    turboMode = 1;
-    playerKills = 4;
-    playerDeaths = 3;
-    playerTonsKilled = 200;
-    playerTonsLost = 100;
+    // The battle flags and the player's counters as a battle leaves them; each is 0 afterwards.
+    struct Cleared {
+        const char* name;
+        int* global;
+        int atTheEnd;
+    };
+    const Cleared cleared[] = {
+        {"battleState", &battleState, kBattleLeave},
+        {"turboMode", &turboMode, 1},
+        {"playerKills", &playerKills, 4},
+        {"playerDeaths", &playerDeaths, 3},
+        {"playerTonsKilled", &playerTonsKilled, 200},
+        {"playerTonsLost", &playerTonsLost, 100},
+    };
+    for (const Cleared& c : cleared) *c.global = c.atTheEnd;
     teamKills[2] = 9;
     squadronSize = 20;
 
@@ -100,8 +109,7 @@ TEST_F(StartupTest, ClearBattleEmptiesTheListsAndResetsTheBattleFlags)
     EXPECT_TRUE(shipList.Empty());
     EXPECT_TRUE(laserList.Empty());
     EXPECT_TRUE(explosionList.Empty());
-    EXPECT_EQ((std::array{battleState, turboMode, playerKills, playerDeaths, playerTonsKilled, playerTonsLost}),
-              (std::array{0, 0, 0, 0, 0, 0}));
+    for (const Cleared& c : cleared) EXPECT_EQ(*c.global, 0) << c.name;
     // What carries over into the next battle stays.
     EXPECT_EQ(teamKills[2], 9);
     EXPECT_EQ(squadronSize, 20);
