@@ -111,7 +111,7 @@ void ControlAIShip(TShip& ship, TShipList& ships)
     } else {
         distance = SearchTarget(ship, ships);
     }
-    if (distance == kNoEnemyDistance) battleState = 1;
+    if (distance == kNoEnemyDistance) battleState = kBattleOver;
     const TShip& target = *ship.target;
     const bool noEnemy = &target == &ship;
 

@@ -25,11 +25,11 @@ void RunControlPass(BattleLoopState& battle)
         playerAlive = 0;
     }
     shipList.ForEach([&](TShip& ship) {
-        if (ship.controller == 0) {
+        if (ship.controller == kSteeredByPlayer) {
             playerAlive = 1;
             ControlPlayerShip(ship);
             UpdateCamera(ship);
-        } else if (ship.controller == 1) {
+        } else if (ship.controller == kSteeredByComputer) {
             ControlAIShip(ship, shipList);
             if (battle.followFirstAI != 0) {
                 UpdateCamera(ship);
@@ -60,7 +60,7 @@ void RunBattleFrame(BattleLoopState& battle)
     platform::SetColor(255, 255, 255);  // 8
     UpdateExplosions();
 
-    if (battleState != 0 || platform::KeyDown(platform::vk::Tab) || playerAlive == 0) {
+    if (battleState != kBattleRuns || platform::KeyDown(platform::vk::Tab) || playerAlive == 0) {
         DrawBattleStatistics();  // 9: may confirm the closing prompt
     }
     UpdateReinforcements();               // 10
@@ -91,5 +91,5 @@ void RunBattle()
     SetUpBattle(battle);
     do {
         RunBattleFrame(battle);
-    } while (battleState != 2);
+    } while (battleState != kBattleLeave);
 }

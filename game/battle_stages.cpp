@@ -19,7 +19,7 @@ void ApplyEscapeKey()
 {
     if (platform::KeyDown(platform::vk::Escape)) {
         turboMode = 1;
-        battleState = 1;
+        battleState = kBattleOver;
     }
 }
 
@@ -30,7 +30,7 @@ void UpdateTurboAndFrameTime()
         return;
     }
     shipList.ForEach([](TShip& ship) {
-        if (ship.controller == 0) ship.controller = 1;
+        if (ship.controller == kSteeredByPlayer) ship.controller = kSteeredByComputer;
     });
     UpdateFrameTime();
     // Only the step is raised; the samples keep the measured durations.
@@ -39,13 +39,13 @@ void UpdateTurboAndFrameTime()
 
 void HandOverPlayerShip()
 {
-    if (playerAlive == 0 && nextPlayerShip) nextPlayerShip->controller = 0;
+    if (playerAlive == 0 && nextPlayerShip) nextPlayerShip->controller = kSteeredByPlayer;
 }
 
 void ApplyTurboKeys()
 {
     if (turboMode == 0) {
-        if (platform::KeyDown(platform::vk::Backspace) || battleState == 1) turboMode = 1;
+        if (platform::KeyDown(platform::vk::Backspace) || battleState == kBattleOver) turboMode = 1;
     } else if (platform::KeyDown(platform::vk::Enter) || platform::KeyDown(platform::vk::Space)) {
         turboMode = 0;
     }

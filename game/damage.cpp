@@ -77,8 +77,8 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
 {
     const int killerTeam = firer.team;
     const int victimTeam = victim.team;
-    const bool playerKill = firer.controller == 0;
-    const bool playerDeath = victim.controller == 0;
+    const bool playerKill = firer.controller == kSteeredByPlayer;
+    const bool playerDeath = victim.controller == kSteeredByPlayer;
 
     teamStrength[killerTeam] = static_cast<float>(
         teamStrength[killerTeam] + (double(victim.radius) - double(kStrengthBase)));

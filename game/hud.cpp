@@ -126,5 +126,5 @@ void UpdateTeamRanking()
         order += teamNameText;
         order += rank < 4 ? "; " : ".";
     }
-    ShowMessage(battleState != 0 ? "Battle Order:" : "Order of Dominance:", order);
+    ShowMessage(battleState != kBattleRuns ? "Battle Order:" : "Order of Dominance:", order);
 }

@@ -44,7 +44,7 @@ void UpdateReinforcements()
         if (teamAlive[t] <= 0) ++teamsWithoutShips;
         if (teamAlive[t] > 0) totalAlive += teamAlive[t];
     }
-    if (teamsWithoutShips >= 3 && battleState != 2) battleState = 1;
+    if (teamsWithoutShips >= 3 && battleState != kBattleLeave) battleState = kBattleOver;
 
     // Slow frames would only get slower with more ships.
     if (frameTime >= kFrameTimeCap) {

@@ -67,7 +67,7 @@ void CountAndTint(TShip& ship)
 {
     if (!IsTeam(ship.team)) return;
     ++teamAlive[ship.team];
-    if (ship.team == 1 && ship.controller == 0) {
+    if (ship.team == 1 && ship.controller == kSteeredByPlayer) {
         platform::SetColor(kPlayerShipColour.red, kPlayerShipColour.green, kPlayerShipColour.blue);
         return;
     }

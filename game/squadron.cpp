@@ -110,7 +110,7 @@ void SpawnSquadron(int count, int team)
     for (int i = 1; i <= count; ++i) {
         TShip* ship = NewShip();
         ship->team = team;
-        ship->controller = 1;
+        ship->controller = kSteeredByComputer;
 
         const int design = platform::RandomInt(1, DesignRange(team, total));
         ship->image = shipImages[design];

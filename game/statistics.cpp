@@ -26,8 +26,8 @@ void DrawRow(const char* label, int y, TeamColour colour, const int (&values)[5]
 
 bool ClosingPromptDue()
 {
-    if (playerAlive == 0 && turboMode == 1 && battleState == 0) return false;
-    return battleState == 1 || playerAlive == 0;
+    if (playerAlive == 0 && turboMode == 1 && battleState == kBattleRuns) return false;
+    return battleState == kBattleOver || playerAlive == 0;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void DrawBattleStatistics()
     if (!ClosingPromptDue()) return;
     // The key is tested before the prompt is drawn, so Enter held when it becomes due acts at once.
     if (platform::KeyDown(platform::vk::Enter)) {
-        battleState = 2;
+        battleState = kBattleLeave;
         WaitForKeyRelease({platform::vk::Enter});
     }
     DrawShadowedText(kPrompt, 400 - platform::TextWidth(kPrompt) / 2, 300, 255, 255, 255);

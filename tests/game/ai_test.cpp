@@ -62,7 +62,7 @@ TEST_F(AIShipTest, NewShipSearchesFirstAndDrawsOneWholeNumberTimer)
     EXPECT_GE(ship->retargetTimer, 1000);
     EXPECT_LE(ship->retargetTimer, 5000);
     EXPECT_EQ(platform::RandomSeed(), afterOneDraw);
-    EXPECT_EQ(battleState, 0);
+    EXPECT_EQ(battleState, kBattleRuns);
 }
 
 TEST_F(AIShipTest, WithoutEnemiesTheShipTargetsItselfEndsTheBattleAndBrakes)
@@ -74,7 +74,7 @@ TEST_F(AIShipTest, WithoutEnemiesTheShipTargetsItselfEndsTheBattleAndBrakes)
     Control();
 
     EXPECT_EQ(ship->target, ship);
-    EXPECT_EQ(battleState, 1);
+    EXPECT_EQ(battleState, kBattleOver);
     EXPECT_EQ(ship->evadeTimer, 0);
     EXPECT_FLOAT_EQ(ship->speed, 0.5f - 0.016f);
     EXPECT_FLOAT_EQ(ship->turnSpeed, 0.05f - 0.016f);

@@ -24,7 +24,7 @@ protected:
     TShip* AddPlayerShip(float x, float y)
     {
         TShip* ship = AddShip(1, x, y);
-        ship->controller = 0;
+        ship->controller = kSteeredByPlayer;
         return ship;
     }
 
@@ -139,7 +139,7 @@ TEST_F(BattleLoopTest, EnterAtThePromptEndsTheBattleAfterThatFrameIsShown)
     AddKeyPress(script, 500, platform::vk::Escape);
     AddKeyPress(script, 1000, platform::vk::Enter);
     RunBattleWith(script);
-    EXPECT_EQ(battleState, 2);
+    EXPECT_EQ(battleState, kBattleLeave);
     EXPECT_EQ(turboMode, 1) << "Enter was taken by the prompt, not by the turbo keys";
     EXPECT_GE(platform::Millisecs(), 1000);
     EXPECT_LT(platform::Millisecs(), 1100);
@@ -230,7 +230,7 @@ TEST_F(FrameDrawingStateTest, EveryStageDrawsInTheStateTheStagesBeforeItLeave)
     // The player in the middle, one computer ship of every other team far from it and from
     // one another, a laser and a particle in view, a message fading in and Tab held.
     TShip* player = AddShip(1, 880, 724);
-    player->controller = 0;
+    player->controller = kSteeredByPlayer;
     player->angle = 30;
     const float others[][2] = {{100, 100}, {1660, 100}, {100, 1348}};
     for (int team = 2; team <= 4; ++team) AddShip(team, others[team - 2][0], others[team - 2][1]);
@@ -264,7 +264,7 @@ TEST_F(FrameDrawingStateTest, EveryStageDrawsInTheStateTheStagesBeforeItLeave)
     playerAlive = 1;
 
     RunBattleFrame(battle);  // starts from the state of the opened display
-    ASSERT_EQ(battleState, 0);
+    ASSERT_EQ(battleState, kBattleRuns);
     drawn.clear();
     platform::SetDrawHook(RecordDrawState);
     RunBattleFrame(battle);

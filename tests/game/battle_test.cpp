@@ -34,11 +34,11 @@ protected:
 TEST_F(BattleTest, EscapeDeclaresTheBattleOverAndTurnsTurboOn)
 {
     ApplyEscapeKey();
-    EXPECT_EQ(battleState, 0);
+    EXPECT_EQ(battleState, kBattleRuns);
     EXPECT_EQ(turboMode, 0);
     HoldKey(vk::Escape);
     ApplyEscapeKey();
-    EXPECT_EQ(battleState, 1);
+    EXPECT_EQ(battleState, kBattleOver);
     EXPECT_EQ(turboMode, 1);
 }
 
@@ -67,11 +67,14 @@ TEST_P(TurboKeyTest, TurboKeysSwitchTheMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TurboKeyTest,
-                         ::testing::Values(TurboKeyCase{0, 0, 0, 0}, TurboKeyCase{0, 0, vk::Backspace, 1},
-                                           TurboKeyCase{0, 1, 0, 1},  // a battle that is over
-                                           TurboKeyCase{1, 0, 0, 1}, TurboKeyCase{1, 0, vk::Enter, 0},
-                                           TurboKeyCase{1, 1, vk::Space, 0}, TurboKeyCase{1, 0, vk::Backspace, 1},
-                                           TurboKeyCase{0, 0, vk::Space, 0}));
+                         ::testing::Values(TurboKeyCase{0, kBattleRuns, 0, 0},
+                                           TurboKeyCase{0, kBattleRuns, vk::Backspace, 1},
+                                           TurboKeyCase{0, kBattleOver, 0, 1},  // a battle that is over
+                                           TurboKeyCase{1, kBattleRuns, 0, 1},
+                                           TurboKeyCase{1, kBattleRuns, vk::Enter, 0},
+                                           TurboKeyCase{1, kBattleOver, vk::Space, 0},
+                                           TurboKeyCase{1, kBattleRuns, vk::Backspace, 1},
+                                           TurboKeyCase{0, kBattleRuns, vk::Space, 0}));
 
 TEST_F(BattleTest, FrameRateTextShowsWholeFramesPerSecond)
 {
@@ -101,16 +104,16 @@ TEST_F(BattleTest, HandOverGivesTheRecordedWhiteShipToThePlayer)
 {
     TShip* white = AddShip(1, 100, 100);
     HandOverPlayerShip();  // nothing recorded yet
-    EXPECT_EQ(white->controller, 1);
+    EXPECT_EQ(white->controller, kSteeredByComputer);
 
     nextPlayerShip = white;
     playerAlive = 1;
     HandOverPlayerShip();
-    EXPECT_EQ(white->controller, 1) << "the player still has a ship";
+    EXPECT_EQ(white->controller, kSteeredByComputer) << "the player still has a ship";
 
     playerAlive = 0;
     HandOverPlayerShip();
-    EXPECT_EQ(white->controller, 0);
+    EXPECT_EQ(white->controller, kSteeredByPlayer);
 }
 
 TEST_F(BattleTest, PauseShowsPausedUntilAnotherKeyIsPressed)

@@ -347,17 +347,17 @@ TEST_F(DamageTest, PlayerKillsAndDeathsGoByTheControllerAtTheMomentOfTheHit)
         int kills, deaths;
     };
     const Case cases[] = {
-        {"player fires", 0, false, 1, 1, 0},
-        {"player's ship destroyed before its laser lands", 0, true, 1, 1, 0},
-        {"fired by the player, landed in turbo mode", 1, false, 1, 0, 0},
-        {"player's ship destroyed", 1, false, 0, 0, 1},
+        {"player fires", kSteeredByPlayer, false, kSteeredByComputer, 1, 0},
+        {"player's ship destroyed before its laser lands", kSteeredByPlayer, true, kSteeredByComputer, 1, 0},
+        {"fired by the player, landed in turbo mode", kSteeredByComputer, false, kSteeredByComputer, 0, 0},
+        {"player's ship destroyed", kSteeredByComputer, false, kSteeredByPlayer, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver();
         TShip* firer = AddTarget(1, 100, 100, 10, 5);
-        TShip* victim = AddTarget(c.victimController == 0 ? 1 : 2, 400, 300, 12.75f, 1);
-        if (c.victimController == 0) firer->team = 3;
+        TShip* victim = AddTarget(c.victimController == kSteeredByPlayer ? 1 : 2, 400, 300, 12.75f, 1);
+        if (c.victimController == kSteeredByPlayer) firer->team = 3;
         victim->controller = c.victimController;
         AddLaser(firer, 400, 300);
         firer->controller = c.firerController;
@@ -405,11 +405,11 @@ TEST_F(DamageTest, DuelEndsWithOneShipDestroyedCountedAndTheBattleOver)
     EXPECT_EQ(teamTonsKilled[winner->team], 15);
     EXPECT_EQ(teamTonsLost[loser->team], 15);
     EXPECT_EQ(teamStrength[winner->team], 5.0f);
-    EXPECT_EQ(battleState, 0);  // the loser was still counted in the frame of its end
+    EXPECT_EQ(battleState, kBattleRuns);  // the loser was still counted in the frame of its end
 
     shipList.ForEach([](TShip& ship) { UpdateShip(ship); });
     UpdateReinforcements();
-    EXPECT_EQ(battleState, 1);
+    EXPECT_EQ(battleState, kBattleOver);
 }
 
 // A WAV of 44.1 kHz mono 16-bit samples, all at one level.

@@ -77,12 +77,12 @@ INSTANTIATE_TEST_SUITE_P(MeasuredFrames, TurboFrameTimeTest,
 TEST_F(FrameTimeTest, TurboGivesThePlayersShipToTheComputer)
 {
     TShip* player = AddShip(1, 100, 100);
-    player->controller = 0;
+    player->controller = kSteeredByPlayer;
     TShip* other = AddShip(2, 200, 200);
     turboMode = 1;
     UpdateTurboAndFrameTime();
-    EXPECT_EQ(player->controller, 1);
-    EXPECT_EQ(other->controller, 1);
+    EXPECT_EQ(player->controller, kSteeredByComputer);
+    EXPECT_EQ(other->controller, kSteeredByComputer);
 }
 
 TEST_F(FrameTimeTest, APauseStaysOutOfTheFrameTime)

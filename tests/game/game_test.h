@@ -40,7 +40,7 @@ protected:
     {
         TShip* ship = NewShip();
         ship->team = team;
-        ship->controller = 1;
+        ship->controller = kSteeredByComputer;
         ship->x = x;
         ship->y = y;
         AppendShip(ship);

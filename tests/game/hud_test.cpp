@@ -184,7 +184,7 @@ TEST_F(RankingTest, RankingMadeAfterTheBattleIsOverIsTheBattleOrder)
 {
     teamAlive = {0, 5, 0, 0, 0};
     UpdateReinforcements();  // finds the battle decided in this frame
-    ASSERT_EQ(battleState, 1);
+    ASSERT_EQ(battleState, kBattleOver);
     RankNow();
     EXPECT_EQ(messageLines[1], "Battle Order:");
 }

@@ -66,11 +66,11 @@ TEST_F(LaserTest, FiredFromTheNoseInTheTeamsColourRestartingTheCooldown)
         int red, green, blue;
     };
     const Case cases[] = {
-        {1, 0, 255, 255, 255},  // the player's shots are plain White
-        {1, 1, 255, 255, 255},
-        {2, 1, 255, 128, 128},
-        {3, 1, 128, 255, 128},
-        {4, 1, 128, 128, 255},
+        {1, kSteeredByPlayer, 255, 255, 255},  // the player's shots are plain White
+        {1, kSteeredByComputer, 255, 255, 255},
+        {2, kSteeredByComputer, 255, 128, 128},
+        {3, kSteeredByComputer, 128, 255, 128},
+        {4, kSteeredByComputer, 128, 128, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team * 10 + c.controller);

@@ -33,7 +33,7 @@ protected:
     TShip* AddPlayerShip(float x = 1000, float y = 1000, float angle = 0)
     {
         TShip* ship = AddShip(1, x, y);
-        ship->controller = 0;
+        ship->controller = kSteeredByPlayer;
         ship->angle = angle;
         ship->accel = 0.001f;
         ship->maxSpeed = 0.5f;

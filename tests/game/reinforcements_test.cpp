@@ -46,8 +46,11 @@ TEST_F(ReinforcementsTest, BattleIsOverWhenAtMostOneTeamHasShipsOnTheField)
         int battleStateAfter;
     };
     const Case cases[] = {
-        {{3, 0, 0, 7}, 0, 0}, {{5, 0, -1, 0}, 0, 1}, {{0, 0, 0, 0}, 0, 1},
-        {{1, 1, 1, 1}, 0, 0}, {{0, 0, 0, 0}, 2, 2},  // the closing prompt already left
+        {{3, 0, 0, 7}, kBattleRuns, kBattleRuns},
+        {{5, 0, -1, 0}, kBattleRuns, kBattleOver},
+        {{0, 0, 0, 0}, kBattleRuns, kBattleOver},
+        {{1, 1, 1, 1}, kBattleRuns, kBattleRuns},
+        {{0, 0, 0, 0}, kBattleLeave, kBattleLeave},  // the closing prompt already left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.counts[0] << "," << c.counts[1] << ","
@@ -75,7 +78,7 @@ TEST_F(ReinforcementsTest, FirstFrameSendsNothingAndClearsTheCounts)
     EXPECT_EQ(teamAlive, (TeamArray<int>{0, 0, 0, 0, 0}));
     EXPECT_TRUE(shipList.Empty());
     EXPECT_EQ(messageTimer, 0);
-    EXPECT_EQ(battleState, 0);
+    EXPECT_EQ(battleState, kBattleRuns);
 }
 
 TEST_F(ReinforcementsTest, TeamShortOfAFifthOfAllShipsGetsOneSquadron)
@@ -192,7 +195,7 @@ TEST_F(ReinforcementsTest, SlowFramesHoldReinforcementsBack)
     platform::SetRotation(45);
     UpdateReinforcements();
 
-    EXPECT_EQ(battleState, 1);
+    EXPECT_EQ(battleState, kBattleOver);
     EXPECT_EQ(totalAlive, 6);
     EXPECT_EQ(teamAlive, (TeamArray<int>{0, 0, 0, -1, 0}));
     EXPECT_EQ(teamReserve, (TeamArray<int>{0, 5, 5, 5, 0}));

@@ -168,12 +168,12 @@ TEST_F(ShipTest, TeamSetsTheTintAndTheCount)
         int red, green, blue;
     };
     const Case cases[] = {
-        {1, 0, 255, 255, 128},
-        {1, 1, 255, 255, 255},
-        {2, 1, 255, 128, 128},
-        {3, 1, 128, 255, 128},
-        {4, 1, 128, 128, 255},
-        {5, 1, 10, 20, 30},  // no team: the colour in force stays
+        {1, kSteeredByPlayer, 255, 255, 128},
+        {1, kSteeredByComputer, 255, 255, 255},
+        {2, kSteeredByComputer, 255, 128, 128},
+        {3, kSteeredByComputer, 128, 255, 128},
+        {4, kSteeredByComputer, 128, 128, 255},
+        {5, kSteeredByComputer, 10, 20, 30},  // no team: the colour in force stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team * 10 + c.controller);
@@ -197,7 +197,7 @@ TEST_F(ShipTest, LastComputerSteeredWhiteShipIsRecordedWhileThePlayerHasNone)
     TShip* lastWhite = AddShip(1, 300, 100);
     AddShip(3, 400, 100);
     TShip* player = AddShip(1, 500, 100);
-    player->controller = 0;
+    player->controller = kSteeredByPlayer;
 
     playerAlive = 0;
     UpdateAllShips();

@@ -119,7 +119,7 @@ TEST_F(SquadronTest, NewShipsAreComputerSteeredAtRestPointingUp)
     ASSERT_EQ(shipList.Count(), 3u);
     for (TShip* ship : Ships()) {
         EXPECT_EQ(ship->team, 4);
-        EXPECT_EQ(ship->controller, 1);
+        EXPECT_EQ(ship->controller, kSteeredByComputer);
         EXPECT_EQ(ship->angle, 0);
         EXPECT_EQ(ship->speed, 0);
         EXPECT_EQ(ship->fadeIn, 0);

@@ -158,7 +158,7 @@ TEST_P(ClosingPromptTest, ThePromptStandsWhenDueAndEnterLeavesTheBattle)
     StartPlatform(script);
     platform::Delay(1);
     const auto frame = DrawTable();
-    EXPECT_EQ(battleState, c.due ? 2 : c.battleState);
+    EXPECT_EQ(battleState, c.due ? kBattleLeave : c.battleState);
     EXPECT_EQ(PromptShown(frame), c.due) << "the prompt is drawn after the key test";
     if (c.due) {
         EXPECT_GE(platform::Millisecs(), 400) << "waits for Enter's release";
@@ -167,11 +167,11 @@ TEST_P(ClosingPromptTest, ThePromptStandsWhenDueAndEnterLeavesTheBattle)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ClosingPromptTest,
-                         ::testing::Values(PromptCase{0, 1, 0, false},  // flying, Tab held
-                                           PromptCase{0, 0, 0, true},   // no ship
-                                           PromptCase{0, 0, 1, false},  // turbo in a running battle
-                                           PromptCase{1, 1, 0, true},   // over, still flying
-                                           PromptCase{1, 0, 1, true},   // over after Escape
-                                           PromptCase{1, 0, 0, true}));
+                         ::testing::Values(PromptCase{kBattleRuns, 1, 0, false},  // flying, Tab held
+                                           PromptCase{kBattleRuns, 0, 0, true},   // no ship
+                                           PromptCase{kBattleRuns, 0, 1, false},  // turbo in a running battle
+                                           PromptCase{kBattleOver, 1, 0, true},   // over, still flying
+                                           PromptCase{kBattleOver, 0, 1, true},   // over after Escape
+                                           PromptCase{kBattleOver, 0, 0, true}));
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(BattleShipsTest, FourSquadronsFadeInFlyAndShowTheirTeamColours)
     for (std::size_t i = 0; i < first.ships.size(); ++i) {
         EXPECT_EQ(first.ships[i].team, static_cast<int>(i / 5) + 1) << "ship " << i;
         EXPECT_EQ(first.ships[i].fadeIn, first.frameTime) << "ship " << i;
-        EXPECT_EQ(first.ships[i].controller, i == 4 ? 0 : 1) << "ship " << i;
+        EXPECT_EQ(first.ships[i].controller, i == 4 ? kSteeredByPlayer : kSteeredByComputer) << "ship " << i;
     }
 
     // Each ship's fade grows by the frame time until it is held at 1000.
@@ -210,7 +210,7 @@ TEST(BattleCombatTest, ATurboBattleRunsToVictoryHoldsTheBattleOrderAndEnterLeave
     int overAt = 0;
     for (const FrameSeen& f : frames) {
         if (f.number > 1 && f.turboMode == 0) ADD_FAILURE() << "turbo mode off in frame " << f.number;
-        if (f.battleState == 1) {
+        if (f.battleState == kBattleOver) {
             overAt = f.number;
             break;
         }
@@ -222,13 +222,13 @@ TEST(BattleCombatTest, ATurboBattleRunsToVictoryHoldsTheBattleOrderAndEnterLeave
     EXPECT_LE(teamCount(teamsOnField[overAt - 2]), 1) << "declared over in frame " << overAt;
     for (const FrameSeen& f : frames) {
         if (f.number >= overAt) {
-            EXPECT_NE(f.battleState, 0) << "frame " << f.number;
+            EXPECT_NE(f.battleState, kBattleRuns) << "frame " << f.number;
         }
     }
     EXPECT_GT(orderShownAt, overAt);
 
     // The closing ranking stays on the panel until the battle is left.
-    EXPECT_EQ(frames.back().battleState, 2);
+    EXPECT_EQ(frames.back().battleState, kBattleLeave);
     EXPECT_EQ(messageLines[1], "Battle Order:");
 
     int kills = 0, deaths = 0, tonsKilled = 0, tonsLost = 0;
@@ -322,7 +322,7 @@ TEST(BattlePlayerTest, ThePlayerFliesItsShipFiresAndReceivesTheNextOneWhenItIsLo
     const HudSize hud = MeasureHud();
     for (const FrameSeen* look : {looks[1], looks[2]}) {
         const ShipSeen* ship = Find(*look, firstShip);
-        EXPECT_EQ(ship->controller, 0);
+        EXPECT_EQ(ship->controller, kSteeredByPlayer);
         // The camera was set from the ship before it moved in this frame: near the middle.
         EXPECT_LT(std::hypot(ship->x - look->cameraX - 400, ship->y - look->cameraY - 300), 5);
         const Likeness shown = LikenessOf(*look, hud, {.leaveOutId = firstShip});

@@ -44,7 +44,7 @@ struct FrameSeen {
     const ShipSeen* Player() const
     {
         for (const ShipSeen& ship : ships) {
-            if (ship.controller == 0) return &ship;
+            if (ship.controller == kSteeredByPlayer) return &ship;
         }
         return nullptr;
     }
@@ -93,7 +93,7 @@ inline constexpr Tint kPlayerTint = {255, 255, 128};
 // still 0) was drawn in its team's colour.
 inline Tint TintOf(const ShipSeen& ship, const FrameSeen& frame)
 {
-    if (ship.team == 1 && ship.controller == 0 && frame.playerAlive == 1) return kPlayerTint;
+    if (ship.team == 1 && ship.controller == kSteeredByPlayer && frame.playerAlive == 1) return kPlayerTint;
     return kTeamTints[ship.team];
 }
 
@@ -136,7 +136,7 @@ inline std::vector<bool> NotShipsOnly(const FrameSeen& frame, int hudWidth, int 
     box(480, 490, kWidth, kHeight);  // the panel and its lines
     box(700, 16, kWidth, 40);        // "Fps:"
     box(16, 576, 300, 600);          // "Reinforcements Delayed (fps cap)"
-    if (frame.battleState != 0 || frame.playerAlive == 0) box(96, 176, kWidth, 320);
+    if (frame.battleState != kBattleRuns || frame.playerAlive == 0) box(96, 176, kWidth, 320);
     for (const Overlay& o : frame.overlays) {
         const int cx = static_cast<int>(o.x - frame.cameraX), cy = static_cast<int>(o.y - frame.cameraY);
         const int r = static_cast<int>(o.reach) + 1;

@@ -110,7 +110,7 @@ const CloseCase kCases[] = {
          AddKeyPress(s, kBattleAtMs, vk::Escape);
          HoldKey(s, kBattleAtMs + 1000, vk::Enter);
      },
-     kBattleAtMs + 1500, true, [](const Picture&) { EXPECT_EQ(battleState, 2); }},
+     kBattleAtMs + 1500, true, [](const Picture&) { EXPECT_EQ(battleState, kBattleLeave); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryPlace, CloseWindowTest, ::testing::ValuesIn(kCases),

@@ -161,7 +161,7 @@ TEST_F(ProgramTest, MenuBattleEscapeStatisticsMenuAndExit)
     AddProbe("menu_changed", [](const FrameState& s) { return s.atMs >= 2000 && s.squadronSize == 7; });
     AddProbe("battle_first", [](const FrameState& s) { return s.ships > 0; });
     AddProbe("battle_flying", [](const FrameState& s) { return s.atMs > 4500 && s.ships > 0; });
-    AddProbe("battle_over", [](const FrameState& s) { return s.battleState == 1; });
+    AddProbe("battle_over", [](const FrameState& s) { return s.battleState == kBattleOver; });
     AddProbe("menu_again", [](const FrameState& s) { return s.atMs > 6000 && s.ships == 0; });
 
     EXPECT_EQ(Run(script), 0);
@@ -203,7 +203,7 @@ TEST_F(ProgramTest, MenuBattleEscapeStatisticsMenuAndExit)
     EXPECT_FALSE(item2.picture == changed.picture) << "the changed setting's text is drawn at once";
     EXPECT_TRUE(probe::ShowsWhiteText(again.picture, probe::InkOf("Fight a battle.", 435, 520))) << "the menu again";
     EXPECT_EQ(again.state.ships, 0u) << "the battle was cleared";
-    EXPECT_EQ(again.state.battleState, 0);
+    EXPECT_EQ(again.state.battleState, kBattleRuns);
     EXPECT_EQ(again.state.turboMode, 0);
 
     // The first battle frame: four squadrons of seven, the opening message, the table with the
@@ -211,13 +211,13 @@ TEST_F(ProgramTest, MenuBattleEscapeStatisticsMenuAndExit)
     const Probe& first = Taken("battle_first");
     EXPECT_EQ(first.state.ships, 28u);
     EXPECT_EQ(first.state.firstLine, "Battle Commenses");
-    EXPECT_EQ(first.state.battleState, 0);
+    EXPECT_EQ(first.state.battleState, kBattleRuns);
     EXPECT_TRUE(probe::ShowsWhiteText(first.picture, probe::InkOf("PRESS ENTER KEY", 340, 300)));
 
     // Flying: the player has a ship, no table, the heads-up display at the top left.
     const Probe& flying = Taken("battle_flying");
     EXPECT_EQ(flying.state.playerAlive, 1);
-    EXPECT_EQ(flying.state.battleState, 0);
+    EXPECT_EQ(flying.state.battleState, kBattleRuns);
     EXPECT_FALSE(probe::ShowsWhiteText(flying.picture, probe::InkOf("PRESS ENTER KEY", 340, 300)));
 
     // After Escape: the battle is over, turbo mode on, the table and "PRESS ENTER KEY".
@@ -237,7 +237,7 @@ TEST_F(ProgramTest, EscapeHeldWhileLeavingTheBattleEndsTheProgram)
     AddKeyPress(script, 4000, vk::Enter);
     EXPECT_EQ(Run(script), 0);
     EXPECT_TRUE(shipList.Empty());
-    EXPECT_EQ(battleState, 0);
+    EXPECT_EQ(battleState, kBattleRuns);
     EXPECT_LT(platform::headless::NowMicros(), 5000 * 1000) << "it ended while Escape was held";
 }
 

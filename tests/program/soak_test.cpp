@@ -95,7 +95,7 @@ void Soak(const SoakCase& soak)
     WholeProgram run;
     run.realSecondsLimit = 3600;
     run.onFrame = [&] {
-        if (shipList.Empty() && battleState == 0) {
+        if (shipList.Empty() && battleState == kBattleRuns) {
             // The menu after a battle: everything of that battle is gone but what nextPlayerShip
             // still reaches; then the next battle.
             if (left == battle && battle > 0 && battle < soak.battles && frame != 0) {
@@ -179,7 +179,7 @@ void Soak(const SoakCase& soak)
             destroyedBefore = kills;
             lastDestroyedAt = frame;
         }
-        if (battleState == 0 && !standstill && frame - lastDestroyedAt > kStandstillFrames) {
+        if (battleState == kBattleRuns && !standstill && frame - lastDestroyedAt > kStandstillFrames) {
             standstill = true;
             ++stoodStill;
             std::printf("battle %d stands still from frame %d: %zu ships, reserves %d %d %d %d\n", battle,
@@ -193,7 +193,7 @@ void Soak(const SoakCase& soak)
         if (!orderSeen && messageLines[1] == "Battle Order:") {
             orderSeen = true;
             won += standstill ? 0 : 1;
-            faults.Check(battleState == 1, "ranking before victory", where);
+            faults.Check(battleState == kBattleOver, "ranking before victory", where);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - battleStarted;
             std::printf("battle %d: %d frames, %.1f s, %d ships destroyed\n", battle, frame, took.count(), kills);
             left = battle;
