@@ -110,7 +110,7 @@ void ResetBattleCounters()
     playerTonsLost = 0;
 }
 
-// ---- Per frame, started again at each battle's set-up.
+// ---- Per battle from its set-up.
 
 int backdropImage = 0;
 std::array<float, 5> frameSamples{};

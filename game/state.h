@@ -76,7 +76,8 @@ using TeamArray = std::array<T, 5>;
 
 // Every global lives for the whole run; they are grouped below by how long a value lasts.
 // Each group's reset function, defined beside it in state.cpp, puts the group back to its
-// values at program start; ResetGameState runs them all.
+// values at program start. The game resets the per-battle groups (the team reset, ClearBattle);
+// ResetGameState runs every reset, for tests.
 
 // ---- Set once at start-up: assets, tables, and the view derived from the display size.
 
@@ -116,7 +117,7 @@ extern TExplosionList explosionList;
 // Removes every record from its list and frees what nothing refers to any more.
 void RemoveAllRecords();
 
-// ---- Per battle: the team arrays, cleared at its start (teamAlive also counts every frame).
+// ---- Per battle: the team arrays, set at its start (teamAlive also counts every frame).
 
 extern TeamArray<int> teamAlive;
 extern TeamArray<float> teamStrength;
@@ -146,7 +147,8 @@ extern int playerTonsLost;
 
 void ResetBattleCounters();
 
-// ---- Per frame, started again at each battle's set-up: backdrop, frame timing, message panel.
+// ---- Per battle from its set-up: the backdrop, and the frame timing and the message panel,
+// which then change every frame.
 
 extern int backdropImage;
 extern std::array<float, 5> frameSamples;
@@ -157,7 +159,7 @@ extern float messageTimer;
 
 void ResetBattleSetUpValues();
 
-// ---- Never reset: carried from one battle into the next.
+// ---- Per frame or when needed, never reset: carried from one battle into the next.
 
 extern int playerAlive;
 extern int totalAlive;
