@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "game/records.h"
+#include "game/trace_hooks.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -83,6 +84,7 @@ void RunGame()
 
     for (;;) {
         RunTitleMenu();
+        NoteBattleSetUp();
         ResetTeamsForBattle();
         for (int t = 1; t <= 4; ++t) SpawnSquadron(squadronSize, t);
         RunBattle();
