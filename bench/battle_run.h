@@ -12,6 +12,7 @@
 
 #include "game/battle.h"
 #include "game/game.h"
+#include "game/trace_hooks.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -120,6 +121,7 @@ inline int RunBattle(const Setup& setup, Observer& observer)
     int status = platform::RunProgram(RunGame);
     if (status == 0 && detail::current.frame < setup.frames) status = -1;  // left the battle early
     SetBattleFrameHook(nullptr);
+    SetTraceHooks({});
     ResetGameState();
     platform::headless::Shutdown();
     return status;

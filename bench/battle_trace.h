@@ -8,6 +8,7 @@
 
 #include "bench/battle_run.h"
 #include "game/trace.h"
+#include "game/trace_hooks.h"
 
 namespace battle_run {
 
@@ -19,16 +20,23 @@ public:
     void Prepared(const std::vector<InputEvent>& script) override
     {
         script_ = script;
-        Readings().clear();
-        platform::headless::SetClockHook([](std::int64_t ms) { Readings().push_back(ms); });
+        Heard() = {};
+        platform::headless::SetClockHook([](std::int64_t ms) { Heard().readings.push_back(ms); });
+        TraceHooks hooks;
+        // The splash screens and the menu are not traced: what they heard is dropped.
+        hooks.battleSetUp = [] { Heard() = {}; };
+        hooks.soundStarted = [](const SoundStart& start) { Heard().sounds.emplace_back(start); };
+        hooks.channelRateSet = [](const ChannelRate& change) { Heard().sounds.emplace_back(change); };
+        hooks.musicAsked = [](bool playing) { Heard().musicAnswers.push_back(playing ? 1 : 0); };
+        SetTraceHooks(hooks);
     }
 
     void FrameStart(int frame, const BattleLoopState& battle) override
     {
-        // Readings before the battle's first frame (splash screens, menu) are not listed.
+        // The readings of the battle's set-up go into the header.
         if (frame == 1) {
-            Readings().clear();
-            AppendTraceHeader(text_, script_);
+            AppendTraceHeader(text_, script_, Heard().readings);
+            Heard().readings.clear();
         }
         Snapshot(frame, true, battle);
     }
@@ -36,16 +44,25 @@ public:
     void FrameEnd(int frame, const BattleLoopState& battle) override { Snapshot(frame, false, battle); }
 
 private:
-    static std::vector<std::int64_t>& Readings()
+    // What the hooks heard since the previous snapshot.
+    struct Events {
+        std::vector<std::int64_t> readings;
+        std::vector<SoundEvent> sounds;
+        std::vector<int> musicAnswers;
+    };
+    static Events& Heard()
     {
-        static std::vector<std::int64_t> readings;
-        return readings;
+        static Events events;
+        return events;
     }
 
     void Snapshot(int frame, bool starting, const BattleLoopState& battle)
     {
-        AppendTraceSnapshot(text_, frame, starting, battle, Readings());
-        Readings().clear();
+        Events& heard = Heard();
+        AppendTraceSnapshot(text_, frame, starting, battle, {heard.readings, heard.sounds, heard.musicAnswers});
+        heard.readings.clear();
+        heard.sounds.clear();
+        heard.musicAnswers.clear();
         output_(text_);
         text_.clear();
     }

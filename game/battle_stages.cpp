@@ -4,6 +4,7 @@
 #include "game/battle.h"
 #include "game/game.h"
 #include "game/key_wait.h"
+#include "game/trace_hooks.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -80,8 +81,11 @@ void HandlePauseKey()
 
 void RestartMusic()
 {
-    if (musicOn != 0 && !platform::ChannelPlaying(musicChannel)) {
-        musicChannel = platform::PlaySound(musicSound);
-        platform::SetChannelVolume(musicChannel, 1.0f);
-    }
+    if (musicOn == 0) return;
+    const bool playing = platform::ChannelPlaying(musicChannel);
+    NoteMusicAsked(playing);
+    if (playing) return;
+    musicChannel = platform::PlaySound(musicSound);
+    platform::SetChannelVolume(musicChannel, 1.0f);
+    NoteSoundStarted({SoundCall::Music, musicSound, 0, 0, 1.0f, musicChannel});
 }

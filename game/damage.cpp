@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/laser_grid.h"
 #include "game/records.h"
+#include "game/trace_hooks.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 
@@ -114,8 +115,9 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
         PlayLoudSoundAt(static_cast<int>(hitX), static_cast<int>(hitY), bangSound);
     if (channel != 0) {
         // Ships with more hit points sound deeper.
-        platform::SetChannelRate(
-            channel, static_cast<float>(double(kBangRateHitPoints) / victim.maxHitPoints));
+        const float rate = static_cast<float>(double(kBangRateHitPoints) / victim.maxHitPoints);
+        platform::SetChannelRate(channel, rate);
+        NoteChannelRate({channel, rate});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "game/trace_hooks.h"
 #include "platform/sound.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr double kVolume = 1.0;
 constexpr double kLoudVolume = 2.0;
 
 // The channel the sound plays on, or 0 when it is out of hearing.
-int PlayWithFalloff(int x, int y, int sound, double startVolume)
+int PlayWithFalloff(SoundCall call, int x, int y, int sound, double startVolume)
 {
     const double dx = x - (double(cameraX) + screenCenterX);
     const double dy = y - (double(cameraY) + screenCenterY);
@@ -20,11 +21,18 @@ int PlayWithFalloff(int x, int y, int sound, double startVolume)
     if (!(volume > 0)) return 0;
     const int channel = platform::PlaySound(sound);
     platform::SetChannelVolume(channel, volume);
+    NoteSoundStarted({call, sound, x, y, volume, channel});
     return channel;
 }
 
 }  // namespace
 
-void PlaySoundAt(int x, int y, int sound) { PlayWithFalloff(x, y, sound, kVolume); }
+void PlaySoundAt(int x, int y, int sound)
+{
+    PlayWithFalloff(SoundCall::PlaySoundAt, x, y, sound, kVolume);
+}
 
-int PlayLoudSoundAt(int x, int y, int sound) { return PlayWithFalloff(x, y, sound, kLoudVolume); }
+int PlayLoudSoundAt(int x, int y, int sound)
+{
+    return PlayWithFalloff(SoundCall::PlayLoudSoundAt, x, y, sound, kLoudVolume);
+}

@@ -39,9 +39,10 @@ const std::string kNoLine;
 // The highest design number the team may draw; posts the full-strength message at the cap.
 int DesignRange(int team, float totalStrength)
 {
+    // Strengths can be negative, so a team may hold strength while the total is 0.
+    if (totalStrength == 0) return 1;
     const double range = double(teamStrength[team]) * double(kDesignRangeFactor) / double(totalStrength);
-    // A total of 0 gives no finite range; NaN fails the first test as well.
-    if (!(range >= 1)) return 1;
+    if (!(range >= 1)) return 1;  // NaN fails the test as well
     if (range >= kDesignCount) {
         ShowMessage(kFullStrengthTexts[team], kNoLine);
         return kDesignCount;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/trace_hooks.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -67,6 +68,7 @@ void RunGame()
 
     for (;;) {
         RunTitleMenu();
+        NoteBattleSetUp();
         ResetTeamsForBattle();
         for (int t = 1; t <= 4; ++t) SpawnSquadron(squadronSize, t);
         RunBattle();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <span>
 #include <string_view>
 
+#include "game/records.h"
 #include "game/state.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -42,11 +44,16 @@ public:
         out_ += text;
         return *this;
     }
-    template <class T, std::size_t N>
-    Record& Ints(const std::array<T, N>& values)
+    template <class T>
+    Record& Ints(std::span<const T> values)
     {
         for (T v : values) Int(v);
         return *this;
+    }
+    template <class T, std::size_t N>
+    Record& Ints(const std::array<T, N>& values)
+    {
+        return Ints(std::span<const T>(values));
     }
     template <std::size_t N>
     Record& Floats(const std::array<float, N>& values)
@@ -150,6 +157,28 @@ const char* EventKindName(platform::headless::EventKind kind)
     return "?";
 }
 
+const char* SoundCallName(SoundCall call)
+{
+    switch (call) {
+    case SoundCall::PlaySoundAt: return "at";
+    case SoundCall::PlayLoudSoundAt: return "loud";
+    case SoundCall::Music: return "music";
+    }
+    return "?";
+}
+
+void AppendSoundEvent(std::string& out, const SoundEvent& event)
+{
+    if (const auto* change = std::get_if<ChannelRate>(&event)) {
+        Record(out, "rate").Int(change->channel).Float(change->rate);
+        return;
+    }
+    const SoundStart& start = std::get<SoundStart>(event);
+    Record sound(out, "sound");
+    sound.Text(SoundCallName(start.call)).Int(start.sound).Int(start.channel).Float(start.volume);
+    if (start.call != SoundCall::Music) sound.Int(start.x).Int(start.y);
+}
+
 int DesignPixels(int image)
 {
     int count = 0;
@@ -165,9 +194,11 @@ int DesignPixels(int image)
 
 }  // namespace
 
-void AppendTraceHeader(std::string& out, std::span<const platform::headless::InputEvent> script)
+void AppendTraceHeader(std::string& out, std::span<const platform::headless::InputEvent> script,
+                       std::span<const std::int64_t> setUpReadings)
 {
-    Record(out, "trace").Int(1);
+    Record(out, "trace").Int(2);
+    Record(out, "framestep").Int(platform::headless::FrameStepMs());
     for (const platform::headless::InputEvent& event : script) {
         Record(out, "input").Int(event.atMs).Text(EventKindName(event.kind)).Int(event.code);
     }
@@ -191,18 +222,19 @@ void AppendTraceHeader(std::string& out, std::span<const platform::headless::Inp
     for (int design = 1; design < static_cast<int>(shipImages.size()); ++design) {
         Record(out, "design").Int(design).Int(DesignPixels(shipImages[design]));
     }
+    Record(out, "setupclock").Ints(setUpReadings);
 }
 
 void AppendTraceSnapshot(std::string& out, int frame, bool starting, const BattleLoopState& battle,
-                         std::span<const std::int64_t> clockReadings)
+                         const TraceEvents& events)
 {
     Record(out, "frame").Int(frame).Text(starting ? "start" : "end");
-    {
-        Record clock(out, "clock");
-        for (std::int64_t reading : clockReadings) clock.Int(reading);
-    }
+    Record(out, "clock").Ints(events.clockReadings);
+    for (const SoundEvent& sound : events.sounds) AppendSoundEvent(out, sound);
+    Record(out, "musicplaying").Ints(events.musicAnswers);
     Record(out, "now").Int(platform::headless::NowMicros());
     Record(out, "random").Int(platform::RandomSeed());
+    Record(out, "recordid").Int(RecordsCreated() + 1);
     Record(out, "settings").Int(squadronSize).Int(reinforcements).Int(backgroundQuality).Int(musicOn);
     Record(out, "handles").Int(backdropImage).Int(musicChannel).Int(battle.hudImage);
     for (int t = 0; t < 5; ++t) {

@@ -42,6 +42,7 @@ public:
     }
 
     std::int64_t NowMicros() const { return nowMicros_; }
+    int FrameStepMs() const { return static_cast<int>(frameStepMicros_ / kMicrosPerMs); }
 
     void AddEvent(const headless::InputEvent& event)
     {
@@ -182,6 +183,8 @@ void Shutdown()
 }
 
 std::int64_t NowMicros() { return backend.NowMicros(); }
+
+int FrameStepMs() { return backend.FrameStepMs(); }
 
 void AdvanceMicros(std::int64_t micros) { backend.Advance(micros); }
 

@@ -44,6 +44,9 @@ bool Active();
 void Shutdown();
 
 std::int64_t NowMicros();
+// The step that PresentFrame(Immediate) moves the clock to multiples of (Options.frameStepMs,
+// at least 1).
+int FrameStepMs();
 void AdvanceMicros(std::int64_t micros);
 
 // Helpers to build scripts: a key press (down at t, up after holdMs) and a typed character.

@@ -45,6 +45,13 @@ bool RunsCode(lua_State* L)
     return L != nullptr && lua_getstack(L, 0, &frame) != 0;
 }
 
+// Pushes the global _ALERT, read as scripts read it (metamethods of the globals included).
+int ReadAlert(lua_State* L)
+{
+    lua_getglobal(L, "_ALERT");
+    return 1;
+}
+
 }  // namespace
 
 void ScriptModuleStart()
@@ -158,8 +165,10 @@ void ScriptEngine::ReportFileFailure()
     if (script::ReserveStack(L, 1) == 0) {
         lua_pushvalue(L, -1);
         script::CallProtected(L, runnerRef_, 1, [](lua_State* state) {
-            lua_getglobal(state, "_ALERT");
-            if (lua_isfunction(state, -1)) {
+            // Scripts that guard their globals raise on reading an unknown name; the message
+            // then goes to the standard error stream instead of being lost.
+            lua_pushcfunction(state, ReadAlert);
+            if (lua_pcall(state, 0, 1, 0) == 0 && lua_isfunction(state, -1)) {
                 lua_insert(state, 1);
                 lua_call(state, 1, 0);
             } else {

@@ -87,6 +87,7 @@ TEST_F(SquadronTest, DesignRangeFollowsTheTeamsShareAndCapsAtTheLastDesign)
         {"equal strengths", {0, 5, 5, 5, 5}, 75, ""},
         {"below a 300th of the total", {0, 0.3f, 33.3f, 33.2f, 33.2f}, 1, ""},
         {"no strength at all", {0, 0, 0, 0, 0}, 1, ""},
+        {"a strong team over a total of 0", {0, 6, -4, -1.5f, -0.5f}, 1, ""},
     };
     constexpr int kShips = 40;
     for (const RangeCase& c : cases) {

@@ -90,4 +90,31 @@ TEST_F(TraceTest, RemovedShipsAppearWhileReferredTo)
     EXPECT_NE(trace.find("\ncounts 1 1 0 3\n"), std::string::npos);
 }
 
+TEST_F(TraceTest, WhatTheFrameHeardIsListedInOrderAfterItsClockReadings)
+{
+    AddShip(1, 0, 0);
+    AddShip(2, 0, 0);
+    const std::int64_t readings[] = {5, 6};
+    const SoundEvent sounds[] = {
+        SoundStart{SoundCall::PlayLoudSoundAt, 7, -3, 1200, 1.5f, 9},
+        ChannelRate{9, 0.8333333f},
+        SoundStart{SoundCall::Music, 4, 0, 0, 1.0f, 10},
+        SoundStart{SoundCall::PlaySoundAt, 2, 5, 6, 0.25f, 11},
+    };
+    const int answers[] = {0};
+    std::string trace;
+    AppendTraceSnapshot(trace, 4, false, BattleLoopState{}, {readings, sounds, answers});
+
+    EXPECT_TRUE(trace.starts_with("frame 4 end\n"
+                                  "clock 5 6\n"
+                                  "sound loud 7 9 1.5 -3 1200\n"
+                                  "rate 9 0.8333333\n"
+                                  "sound music 4 10 1\n"
+                                  "sound at 2 11 0.25 5 6\n"
+                                  "musicplaying 0\n"
+                                  "now "))
+        << trace.substr(0, 200);
+    EXPECT_NE(trace.find("\nrecordid 3\n"), std::string::npos) << "the id the next record gets";
+}
+
 }  // namespace

@@ -89,6 +89,17 @@ TEST_F(HeadlessTest, PresentsMoveTheClockToTheirPace)
     EXPECT_EQ(headless::PresentedFrames(), 5);
 }
 
+TEST_F(HeadlessTest, FrameStepIsAtLeastOneMillisecond)
+{
+    Start({}, 10);
+    EXPECT_EQ(headless::FrameStepMs(), 10);
+    Start({}, 0);
+    EXPECT_EQ(headless::FrameStepMs(), 1);
+    OpenDisplay(8, 4, 16, 60);
+    PresentFrame(PresentSync::Immediate);
+    EXPECT_EQ(NowMicros(), 1000);
+}
+
 TEST_F(HeadlessTest, WaitKeyPressJumpsToTheScriptedPressAndClearsHeldKeysFirst)
 {
     std::vector<InputEvent> script = {{0, EventKind::KeyDown, vk::LeftControl}};

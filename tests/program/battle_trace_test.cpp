@@ -91,6 +91,14 @@ void ExpectKeptTrace()
     EXPECT_GT(CountLines(traced.text, "particle "), 0);
     EXPECT_GT(CountLines(traced.text, "oldship "), 0);
     EXPECT_LT(ReservesLeftAtTheEnd(traced.text), 4 * kGoldenBattle.reinforcements);
+    // What the frames played and heard: shots, hits, bangs with their rates, the music asked
+    // once a frame, and the set-up's clock readings in the header.
+    EXPECT_TRUE(traced.text.starts_with("trace 2\nframestep 16\n"));
+    EXPECT_EQ(CountLines(traced.text, "setupclock "), 1);
+    EXPECT_GT(CountLines(traced.text, "sound at "), 0);
+    EXPECT_GT(CountLines(traced.text, "sound loud "), 0);
+    EXPECT_EQ(CountLines(traced.text, "rate "), CountLines(traced.text, "sound loud "));
+    EXPECT_EQ(CountLines(traced.text, "musicplaying 1"), kFrames);
 
     const std::string actual = HexOf(Fnv1a64(traced.text));
     if (actual != ExpectedHash()) {

@@ -77,6 +77,43 @@ TEST_F(RunFileTest, FailingAlertFunctionLeavesTheFileErrorRecorded)
     EXPECT_EQ(StackHeight(), 0);
 }
 
+TEST_F(RunFileTest, GuardedGlobalsStillGetTheMessageOnStandardError)
+{
+    // As scripts that catch misspelt globals do: reading an unknown name raises.
+    Run("setmetatable(_G, {__index = function(_, name) error('undefined global ' .. name, 2) end})");
+    const struct {
+        std::string path;
+        int code;
+        std::string message;
+    } cases[] = {
+        {(folder / "missing.lua").string(), 2,
+         "cannot read " + (folder / "missing.lua").string() + ": No such file or directory"},
+        {Write("raises.lua", "error('from file', 0)"), 1, "from file"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(engine.RunFile(Text(c.path)), 0) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message + "\n");
+        EXPECT_EQ(engine.ErrorCode(), c.code) << c.path;
+        EXPECT_EQ(Error(), c.message);
+        EXPECT_EQ(StackHeight(), 0) << c.path;
+    }
+}
+
+TEST_F(RunFileTest, AlertFunctionReachedThroughTheGlobalsIndexIsCalled)
+{
+    Run("setmetatable(_G, {__index = {_ALERT = function(message) alerted = message end}})");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.RunFile(Text(Write("raises.lua", "error('from file', 0)"))), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(engine.ErrorCode(), 1);
+    EXPECT_EQ(Error(), "from file");
+
+    Run("function probe() return alerted end");
+    ASSERT_EQ(engine.CallFunction(u"probe", 1), 1);
+    EXPECT_EQ(engine.ResultString(), u"from file");
+}
+
 TEST_F(RunFileTest, FailuresGiveTheirCodeAndEmptyTheStack)
 {
     const struct {
