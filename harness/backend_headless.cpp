@@ -1,12 +1,13 @@
 // The headless backend: a virtual clock, a scripted keyboard and an in-memory screen.
 #include <algorithm>
+#include <array>
 
 #include "platform/backend.h"
-#include "platform/clocked_mixer.h"
+#include "platform/audio/clocked_mixer.h"
 #include "platform/display.h"
 #include "platform/draw.h"
-#include "platform/framebuffer.h"
-#include "platform/headless.h"
+#include "platform/render/framebuffer.h"
+#include "harness/headless.h"
 #include "platform/image.h"
 #include "platform/program.h"
 #include "platform/random.h"
@@ -19,6 +20,35 @@ constexpr std::int64_t kMicrosPerMs = 1000;
 constexpr std::int64_t kMicrosPerSecond = 1000000;
 constexpr std::int64_t kRefreshHz = 60;
 constexpr std::int64_t kQueryCostMicros = 1;
+
+// The characters keys type without modifiers, for scripted key presses.
+using CharacterTable = std::array<unsigned char, 256>;
+
+constexpr CharacterTable BuildCharacterTable()
+{
+    CharacterTable table{};
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 'a');
+    for (int c = '0'; c <= '9'; ++c) {
+        table[c] = static_cast<unsigned char>(c);
+        table[96 + c - '0'] = static_cast<unsigned char>(c);  // keypad digits
+    }
+    constexpr int kTyped[][2] = {
+        {8, 8},      {9, 9},      {13, 13},    {27, 27},    {32, ' '},   {106, '*'},
+        {107, '+'},  {109, '-'},  {110, '.'},  {111, '/'},  {186, ';'},  {187, '='},
+        {188, ','},  {189, '-'},  {190, '.'},  {191, '/'},  {192, '`'},  {219, '['},
+        {220, '\\'}, {221, ']'},  {222, '\''}, {226, '\\'},
+    };
+    for (const auto& key : kTyped) table[key[0]] = static_cast<unsigned char>(key[1]);
+    return table;
+}
+
+constexpr CharacterTable kCharacters = BuildCharacterTable();
+
+int CharacterFromVirtualKey(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey >= 256) return 0;
+    return kCharacters[virtualKey];
+}
 
 class Headless final : public Backend {
 public:
@@ -144,13 +174,9 @@ private:
 };
 
 Headless backend;
-bool active = false;
+Backend* replaced = nullptr;  // the backend before Use, given back by Shutdown
 
 }  // namespace
-
-Backend& HeadlessBackend() { return backend; }
-
-Backend& CurrentBackend() { return active ? backend : SdlBackend(); }
 
 namespace headless {
 
@@ -160,12 +186,13 @@ void Use(const Options& options)
     // the mixer from its own thread.
     CloseDisplay();
     CurrentBackend().StopAudio();
-    active = true;
+    if (!Active()) replaced = &CurrentBackend();
+    SetBackend(backend);
     backend.Start(options);
     ResetInputState();
 }
 
-bool Active() { return active; }
+bool Active() { return &CurrentBackend() == &backend; }
 
 void Shutdown()
 {
@@ -178,7 +205,7 @@ void Shutdown()
     SeedRandom(kRandomStartState);
     ResetInputState();
     backend.Start(Options{});
-    active = false;
+    if (Active()) SetBackend(*replaced);
 }
 
 std::int64_t NowMicros() { return backend.NowMicros(); }

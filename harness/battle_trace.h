@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/battle_run.h"
-#include "game/trace.h"
+#include "harness/battle_run.h"
+#include "harness/trace.h"
 
 namespace battle_run {
 

@@ -4,7 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "platform/headless.h"
+#include "harness/headless.h"
 
 namespace platform::headless {
 

@@ -1,4 +1,4 @@
-#include "game/trace.h"
+#include "harness/trace.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/battle.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 
 // What holds for the whole run or battle: the scripted input, the view and battlefield
 // values, the tables, the asset handles and the pixel count of every ship design.

@@ -1,8 +1,8 @@
-#include "platform/clocked_mixer.h"
+#include "clocked_mixer.h"
 
 #include <algorithm>
 
-#include "platform/mixer.h"
+#include "mixer.h"
 #include "platform/sound.h"
 
 namespace platform {

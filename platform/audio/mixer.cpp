@@ -1,9 +1,9 @@
-#include "platform/mixer.h"
+#include "mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sound_store.h"
+#include "sound_store.h"
 
 namespace platform {
 namespace {

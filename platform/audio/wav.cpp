@@ -1,4 +1,4 @@
-#include "platform/wav.h"
+#include "wav.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "platform/image_decode.h"
+#include "image_decode.h"
 
 namespace platform {
 

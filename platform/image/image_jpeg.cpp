@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <memory>
 
-#include "platform/image_decode.h"
+#include "image_decode.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/image_decode.h"
+#include "image_decode.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/image_decode.h"
+#include "image_decode.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/framebuffer.h"
+#include "framebuffer.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/render_kernels.h"
+#include "render_kernels.h"
 
 #pragma GCC target("avx2")
 
@@ -54,7 +54,7 @@ struct Avx2 {
     }
 };
 
-#include "platform/render_kernels_vector.inc"
+#include "render_kernels_vector.inc"
 
 constexpr KernelSet kAvx2 = Kernels<Avx2>::Make("avx2");
 

@@ -1,5 +1,5 @@
 // Which kernel set draws: the widest the CPU runs, unless a test or benchmark chose another.
-#include "platform/render_kernels.h"
+#include "render_kernels.h"
 
 namespace platform::render {
 

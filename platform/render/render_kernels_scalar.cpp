@@ -1,4 +1,4 @@
-#include "platform/render_kernels.h"
+#include "render_kernels.h"
 
 namespace platform::render {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/render_kernels.h"
+#include "render_kernels.h"
 
 namespace platform::render {
 
@@ -50,7 +50,7 @@ struct Sse2 {
     }
 };
 
-#include "platform/render_kernels_vector.inc"
+#include "render_kernels_vector.inc"
 
 constexpr KernelSet kSse2 = Kernels<Sse2>::Make("sse2");
 

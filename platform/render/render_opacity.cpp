@@ -1,4 +1,4 @@
-#include "platform/render.h"
+#include "render.h"
 
 namespace platform::render {
 

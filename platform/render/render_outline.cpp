@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/render.h"
+#include "render.h"
 
 namespace platform::render {
 

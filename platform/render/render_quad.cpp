@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "platform/draw.h"
-#include "platform/framebuffer.h"
-#include "platform/render.h"
-#include "platform/render_kernels.h"
+#include "framebuffer.h"
+#include "render.h"
+#include "render_kernels.h"
 
 namespace platform::render {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/render.h"
+#include "render.h"
 
 namespace platform::render {
 

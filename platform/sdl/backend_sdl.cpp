@@ -8,13 +8,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/backend.h"
-#include "platform/clocked_mixer.h"
+#include "platform/audio/clocked_mixer.h"
 #include "platform/display.h"
-#include "platform/framebuffer.h"
-#include "platform/mixer.h"
+#include "platform/render/framebuffer.h"
+#include "platform/audio/mixer.h"
 #include "platform/program.h"
 #include "platform/sound.h"
+#include "sdl_backend.h"
 
 namespace platform {
 namespace {

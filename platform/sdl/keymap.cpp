@@ -1,9 +1,9 @@
-// Windows virtual-key codes for SDL scancodes, and the characters keys type.
+// Windows virtual-key codes for SDL scancodes.
 #include <SDL_scancode.h>
 
 #include <array>
 
-#include "platform/backend.h"
+#include "sdl_backend.h"
 
 namespace platform {
 namespace {
@@ -71,40 +71,12 @@ constexpr ScancodeTable BuildScancodeTable()
 
 constexpr ScancodeTable kVirtualKeys = BuildScancodeTable();
 
-using CharacterTable = std::array<unsigned char, 256>;
-
-constexpr CharacterTable BuildCharacterTable()
-{
-    CharacterTable table{};
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 'a');
-    for (int c = '0'; c <= '9'; ++c) {
-        table[c] = static_cast<unsigned char>(c);
-        table[96 + c - '0'] = static_cast<unsigned char>(c);  // keypad digits
-    }
-    constexpr int kTyped[][2] = {
-        {8, 8},      {9, 9},      {13, 13},    {27, 27},    {32, ' '},   {106, '*'},
-        {107, '+'},  {109, '-'},  {110, '.'},  {111, '/'},  {186, ';'},  {187, '='},
-        {188, ','},  {189, '-'},  {190, '.'},  {191, '/'},  {192, '`'},  {219, '['},
-        {220, '\\'}, {221, ']'},  {222, '\''}, {226, '\\'},
-    };
-    for (const auto& key : kTyped) table[key[0]] = static_cast<unsigned char>(key[1]);
-    return table;
-}
-
-constexpr CharacterTable kCharacters = BuildCharacterTable();
-
 }  // namespace
 
 int VirtualKeyFromScancode(int sdlScancode)
 {
     if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
     return kVirtualKeys[sdlScancode];
-}
-
-int CharacterFromVirtualKey(int virtualKey)
-{
-    if (virtualKey < 0 || virtualKey >= 256) return 0;
-    return kCharacters[virtualKey];
 }
 
 }  // namespace platform
