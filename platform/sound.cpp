@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/audio/mixer.h"
 #include "platform/audio/sound_store.h"
 #include "platform/audio/wav.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "mixer.h"
-#include "platform/sound.h"
 
 namespace platform {
 namespace {

@@ -2,6 +2,7 @@
 // in vector sets chosen at run time by what the CPU offers. All sets give the same pixels.
 // Internal to the renderer (tests and benchmarks pick sets to compare them).
 #pragma once
+#include "blend_mode.h"
 #include "render_pixel.h"
 
 namespace platform::render {

@@ -10,16 +10,16 @@ std::uint32_t Sample(const SpanTexels& texels, std::int32_t u, std::int32_t v) {
     else return pixel::SampleBilinear(texels, u, v);
 }
 
-template <int kBlend>
+template <BlendMode kBlend>
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src) {
-    if constexpr (kBlend == 1) return pixel::BlendMask(dst, src);
-    else if constexpr (kBlend == 2) return pixel::BlendSolid(dst, src);
-    else if constexpr (kBlend == 3) return pixel::BlendAlpha(dst, src);
-    else if constexpr (kBlend == 4) return pixel::BlendLight(dst, src);
+    if constexpr (kBlend == kBlendMask) return pixel::BlendMask(dst, src);
+    else if constexpr (kBlend == kBlendSolid) return pixel::BlendSolid(dst, src);
+    else if constexpr (kBlend == kBlendAlpha) return pixel::BlendAlpha(dst, src);
+    else if constexpr (kBlend == kBlendLight) return pixel::BlendLight(dst, src);
     else return pixel::BlendMultiply(dst, src);
 }
 
-template <int kBlend, Sampling kSampling>
+template <BlendMode kBlend, Sampling kSampling>
 void ScalarSpan(const Span& span, const SpanTexels& texels, const Tint& tint) {
     // Unsigned steps: the coordinate after the last pixel may lie outside the int range.
     std::uint32_t u = std::uint32_t(span.u), v = std::uint32_t(span.v);
@@ -31,15 +31,15 @@ void ScalarSpan(const Span& span, const SpanTexels& texels, const Tint& tint) {
     }
 }
 
-template <int kBlend>
+template <BlendMode kBlend>
 constexpr SpanFunction kPair[2] = {ScalarSpan<kBlend, kNearest>, ScalarSpan<kBlend, kBilinear>};
 
 const KernelSet kScalar = {"scalar",
-                           {{kPair<1>[0], kPair<1>[1]},
-                            {kPair<2>[0], kPair<2>[1]},
-                            {kPair<3>[0], kPair<3>[1]},
-                            {kPair<4>[0], kPair<4>[1]},
-                            {kPair<5>[0], kPair<5>[1]}}};
+                           {{kPair<kBlendMask>[0], kPair<kBlendMask>[1]},
+                            {kPair<kBlendSolid>[0], kPair<kBlendSolid>[1]},
+                            {kPair<kBlendAlpha>[0], kPair<kBlendAlpha>[1]},
+                            {kPair<kBlendLight>[0], kPair<kBlendLight>[1]},
+                            {kPair<kBlendMultiply>[0], kPair<kBlendMultiply>[1]}}};
 
 }  // namespace
 

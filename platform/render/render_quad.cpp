@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/draw.h"
+#include "blend_mode.h"
 #include "framebuffer.h"
 #include "render.h"
 #include "render_kernels.h"
