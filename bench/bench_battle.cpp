@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/allocation_counter.h"
-#include "bench/battle_run.h"
-#include "bench/battle_trace.h"
+#include "harness/allocation_counter.h"
+#include "harness/battle_run.h"
+#include "harness/battle_trace.h"
 #include "game/records.h"
 #include "platform/draw.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/mixer.h"
+#include "harness/headless.h"
+#include "platform/audio/mixer.h"
 #include "platform/sound.h"
 #include "tests/platform/wav_fixtures.h"
 

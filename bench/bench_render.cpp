@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/draw.h"
-#include "platform/framebuffer.h"
+#include "platform/render/framebuffer.h"
 #include "platform/image.h"
 #include "tests/platform/image_fixtures.h"
 

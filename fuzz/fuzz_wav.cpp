@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/headless.h"
-#include "platform/mixer.h"
+#include "harness/headless.h"
+#include "platform/audio/mixer.h"
 #include "platform/sound.h"
 
 namespace {

@@ -4,9 +4,11 @@
 
 #include "game/game.h"
 #include "platform/program.h"
+#include "platform/sdl/sdl_backend.h"
 
 int main()
 {
+    platform::SetBackend(platform::SdlBackend());
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     platform::SetProgramFolder(error ? std::string(".") : self.parent_path().string());

@@ -1,5 +1,5 @@
-// The seam between the platform's modules and the two backends (SDL2 and headless).
-// Internal to the platform layer.
+// The seam between the platform's modules and the backends (SDL2 in platform/sdl/, headless in
+// harness/). Internal to the platform layer.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -24,10 +24,10 @@ public:
     virtual void StopAudio() = 0;
 };
 
-// The backend in use: SDL2 unless headless::Use selected the headless one.
+// The backend in use, set at start: the shipped program sets SDL2's, tests and benchmarks the
+// headless one. Until then every use but closing the display and stopping audio fails.
+void SetBackend(Backend& backend);
 Backend& CurrentBackend();
-Backend& SdlBackend();
-Backend& HeadlessBackend();
 
 // Closes the display if it is open (program end, headless::Shutdown).
 void CloseDisplay();
@@ -40,10 +40,5 @@ void PostCloseRequest();
 void PostSuspended(bool suspended);
 // Forgets held keys, typed characters and the suspended and terminate states.
 void ResetInputState();
-
-// The Windows virtual-key code for an SDL scancode (0 when none).
-int VirtualKeyFromScancode(int sdlScancode);
-// The character a key types without modifiers (0 when none), for scripted key presses.
-int CharacterFromVirtualKey(int virtualKey);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/draw_hook.h"
-#include "platform/framebuffer.h"
+#include "platform/render/framebuffer.h"
 #include "platform/image.h"
 #include "platform/program.h"
 

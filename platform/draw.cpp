@@ -5,8 +5,8 @@
 
 #include "platform/draw_hook.h"
 #include "platform/font.h"
-#include "platform/framebuffer.h"
-#include "platform/image_decode.h"
+#include "platform/render/framebuffer.h"
+#include "platform/image/image_decode.h"
 #include "platform/image_store.h"
 
 namespace platform {

@@ -3,15 +3,9 @@
 #pragma once
 #include <string_view>
 
-namespace platform {
+#include "platform/render/blend_mode.h"  // the modes SetBlend takes
 
-enum BlendMode : int {
-    kBlendMask = 1,      // final alpha >= 128/255 drawn opaque, the rest not at all
-    kBlendSolid = 2,     // drawn opaque
-    kBlendAlpha = 3,     // alpha blending
-    kBlendLight = 4,     // additive light
-    kBlendMultiply = 5,  // multiply
-};
+namespace platform {
 
 void SetColor(int red, int green, int blue);  // 0..255 each, multiplies the image
 void SetAlpha(float alpha);                   // 0..1, multiplies the image's alpha

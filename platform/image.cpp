@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/files.h"
-#include "platform/image_decode.h"
+#include "platform/image/image_decode.h"
 #include "platform/image_store.h"
 
 namespace platform {

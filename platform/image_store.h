@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace platform {
 

@@ -6,12 +6,11 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/sound_store.h"
-#include "platform/wav.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_store.h"
+#include "platform/audio/wav.h"
 
 namespace platform {
-
-SoundStore soundStore;
 
 namespace {
 

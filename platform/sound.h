@@ -8,8 +8,6 @@
 
 namespace platform {
 
-constexpr int kMixRate = 44100;
-
 // Loads a sound; returns its handle, or 0 with the reason in LastSoundError().
 int LoadSound(std::string_view path, int flags = 0);
 int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int flags = 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 #include "platform/program.h"
 #include "platform/sound.h"
 

@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "game/records.h"
 #include "platform/display.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 
 class GameTest : public ::testing::Test {
 protected:

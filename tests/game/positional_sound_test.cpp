@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/sound.h"
 #include "tests/game/game_test.h"
 

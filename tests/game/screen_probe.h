@@ -9,7 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/draw.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 
 namespace probe {
 

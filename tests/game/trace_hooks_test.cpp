@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/battle.h"
-#include "game/trace.h"
+#include "harness/trace.h"
 #include "game/trace_hooks.h"
 #include "platform/sound.h"
 #include "tests/game/game_test.h"

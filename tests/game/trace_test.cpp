@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/trace.h"
+#include "harness/trace.h"
 #include "tests/game/game_test.h"
 
 namespace {

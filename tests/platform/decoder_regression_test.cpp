@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/image_decode.h"
+#include "platform/image/image_decode.h"
 
 namespace {
 

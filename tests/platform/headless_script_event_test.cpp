@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 #include "platform/input.h"
 
 namespace {

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/framebuffer.h"
-#include "platform/headless.h"
+#include "platform/render/framebuffer.h"
+#include "harness/headless.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
@@ -235,6 +236,19 @@ TEST_F(HeadlessTest, ShutdownReturnsToACleanPlatform)
     EXPECT_EQ(headless::PresentedFrames(), 0);
     EXPECT_FALSE(KeyDown(vk::Up));
     EXPECT_FALSE(AppSuspended());
+}
+
+TEST_F(HeadlessTest, ShutdownGivesBackTheBackendTheFirstUseReplaced)
+{
+    headless::Shutdown();
+    Backend& before = CurrentBackend();
+    Start();
+    Start();
+    EXPECT_NE(&CurrentBackend(), &before);
+    headless::Shutdown();
+    EXPECT_EQ(&CurrentBackend(), &before);
+    headless::Shutdown();  // a Shutdown without Use changes nothing
+    EXPECT_EQ(&CurrentBackend(), &before);
 }
 
 TEST_F(HeadlessTest, PresentingWithoutADisplayFails)

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 #include "platform/image.h"
 #include "tests/platform/image_fixtures.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/image.h"
-#include "platform/image_decode.h"
+#include "platform/image/image_decode.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/draw.h"
-#include "platform/framebuffer.h"
-#include "platform/headless.h"
+#include "platform/render/framebuffer.h"
+#include "harness/headless.h"
 #include "platform/image.h"
 #include "tests/platform/image_fixtures.h"
 

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/display.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 #include "platform/input.h"
 
 using namespace platform;
@@ -108,12 +108,15 @@ protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
+        before_ = &CurrentBackend();
+        SetBackend(SdlBackend());
         OpenDisplay(64, 48, 16, 60);
     }
     void TearDown() override
     {
         FlushKeys();
         CloseDisplay();
+        SetBackend(*before_);
     }
 
     static void PushKey(Uint32 type, SDL_Scancode scancode, bool repeat = false)
@@ -132,6 +135,9 @@ protected:
         SDL_strlcpy(event.text.text, text, sizeof event.text.text);
         SDL_PushEvent(&event);
     }
+
+private:
+    Backend* before_ = nullptr;
 };
 
 TEST_F(SdlInputTest, KeysAndTextBecomeKeyStateAndTypedCharacters)

@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
+#include "platform/input.h"
 #include "platform/program.h"
+#include "platform/sdl/sdl_backend.h"
 
 using namespace platform;
 
@@ -44,9 +47,32 @@ TEST(ProgramTest, RunProgramClosesTheDisplay)
     headless::Shutdown();
 }
 
+// Before a backend is set nothing can be shown, timed or heard, and ending the program still
+// shuts down cleanly.
+TEST(ProgramTest, WithoutABackendEveryUseFailsButTheShutDown)
+{
+    const struct Case {
+        const char* name;
+        void (*body)();
+    } cases[] = {
+        {"open", [] { OpenDisplay(800, 600, 16, 60); }},
+        {"title", [] { SetAppTitle("Tavrenn"); }},
+        {"clock", [] { (void)Millisecs(); }},
+        {"delay", [] { Delay(1); }},
+        {"keys", [] { (void)KeyDown(vk::Escape); }},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(c.body), 255) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no platform backend is set\n") << c.name;
+    }
+}
+
 TEST(ProgramTest, SdlVideoRunsOnlyWhileTheDisplayIsOpen)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Backend& before = CurrentBackend();
+    SetBackend(SdlBackend());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(RunProgram([] {
         OpenDisplay(800, 600, 16, 60);
@@ -55,6 +81,7 @@ TEST(ProgramTest, SdlVideoRunsOnlyWhileTheDisplayIsOpen)
         PresentFrame(PresentSync::Refresh);
     }), 0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SetBackend(before);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "platform/draw.h"
-#include "platform/framebuffer.h"
+#include "platform/render/framebuffer.h"
 #include "platform/image.h"
-#include "platform/render_kernels.h"
+#include "render_kernels.h"  // white-box: the renderer's private header
 #include "tests/platform/image_fixtures.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/mixer.h"
+#include "harness/headless.h"
+#include "platform/audio/mixer.h"
 #include "platform/sound.h"
 #include "tests/platform/wav_fixtures.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/wav.h"
+#include "platform/audio/wav.h"
 #include "tests/platform/wav_fixtures.h"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "bench/battle_trace.h"
+#include "harness/battle_trace.h"
 #include "game/laser_grid.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // makes no other allocation in any frame.
 #include <gtest/gtest.h>
 
-#include "bench/allocation_counter.h"
-#include "bench/battle_run.h"
+#include "harness/allocation_counter.h"
+#include "harness/battle_run.h"
 #include "game/records.h"
 
 namespace {

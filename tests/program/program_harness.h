@@ -22,7 +22,7 @@
 
 #include "game/game.h"
 #include "platform/display.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 #include "platform/input.h"
 #include "platform/program.h"
 

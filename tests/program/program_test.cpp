@@ -10,7 +10,7 @@
 #include "game/game.h"
 #include "platform/display.h"
 #include "platform/draw.h"
-#include "platform/headless.h"
+#include "harness/headless.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/program.h"

@@ -1,0 +1,7 @@
+#include "sound_store.h"
+
+namespace platform {
+
+SoundStore soundStore;
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// PNG through libpng. libpng reports errors by longjmp, so the reading happens in a C-style
+// function that keeps no C++ object alive across the jump; C++ code runs only inside the
+// allocation callback, which has returned before any jump can happen.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+
+#include "image_decode.h"
+
+namespace platform {
+
+namespace {
+
+struct PngReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t offset;
+    char error[160];
+    // Called once the size is known; returns a buffer of height * width * 4 bytes (RGBA).
+    std::uint8_t* (*allocate)(void* context, int width, int height, bool hasAlpha);
+    void* context;
+};
+
+void ReadFromMemory(png_structp png, png_bytep into, png_size_t length) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) png_error(png, "truncated file");
+    std::memcpy(into, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+    std::snprintf(reader->error, sizeof reader->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Returns nullptr on success, else the reason (in reader->error or a constant).
+const char* ReadPng(PngReader* reader) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader, OnError, OnWarning);
+    if (!png) return "out of memory";
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return "out of memory";
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return reader->error;
+    }
+    png_set_read_fn(png, reader, ReadFromMemory);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Only the critical chunks and transparency change the pixels. libpng allocates a chunk's
+    // whole declared length before reading it, so every other chunk is skipped unread: a few
+    // corrupt bytes could otherwise claim gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_read_info(png, info);
+
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    int colorType = png_get_color_type(png, info);
+    // Inflating makes at most 1032 bytes of a byte, so data too short for the rows the header
+    // claims is refused before the pixels are allocated.
+    constexpr std::uint64_t kLargestInflation = 1032;
+    std::uint64_t leastImageBytes =
+        std::uint64_t(width) * height * png_get_channels(png, info) * png_get_bit_depth(png, info) / 8;
+    if ((reader->size - reader->offset) * kLargestInflation < leastImageBytes) png_error(png, "truncated file");
+    bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+
+    // Everything becomes 8-bit RGBA.
+    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
+
+    std::uint8_t* pixels = reader->allocate(reader->context, int(width), int(height), hasAlpha);
+    if (!pixels) png_error(png, "out of memory");
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels + std::size_t(y) * width * 4, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+}
+
+struct Rgba {
+    // Not cleared first: the decoder writes every byte before success, and a corrupt file that
+    // claims a huge size then fails having touched no more memory than its data covers.
+    std::unique_ptr<std::uint8_t[]> bytes;
+    int width = 0, height = 0;
+    bool hasAlpha = false;
+};
+
+std::uint8_t* AllocateRgba(void* context, int width, int height, bool hasAlpha) {
+    auto* rgba = static_cast<Rgba*>(context);
+    try {
+        rgba->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * height * 4);
+    } catch (...) {
+        return nullptr;
+    }
+    rgba->width = width;
+    rgba->height = height;
+    rgba->hasAlpha = hasAlpha;
+    return rgba->bytes.get();
+}
+
+}  // namespace
+
+bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
+    out = DecodedImage{};
+    Rgba rgba;
+    PngReader reader{bytes.data(), bytes.size(), 0, {}, AllocateRgba, &rgba};
+    if (const char* failure = ReadPng(&reader)) {
+        error = std::string("PNG: ") + failure;
+        return false;
+    }
+    out.width = rgba.width;
+    out.height = rgba.height;
+    out.hasAlpha = rgba.hasAlpha;
+    out.argb.resize(std::size_t(out.width) * out.height);
+    for (std::size_t i = 0; i < out.argb.size(); ++i) {
+        const std::uint8_t* p = &rgba.bytes[i * 4];
+        out.argb[i] = PackArgb(p[3], p[0], p[1], p[2]);
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+// TGA by our own reader: uncompressed and run-length encoded, 24- and 32-bit true colour and
+// 8-bit grey, any origin corner. Every read is checked against the end of the data.
+#include <algorithm>
+#include <cstring>
+
+#include "image_decode.h"
+
+namespace platform {
+
+namespace {
+
+// TGA has no signature, so it is the last guess; data that is not a TGA either is reported as
+// no known format at all.
+constexpr const char* kUnknownFormat = "not an image file of a known format (PNG, JPEG or TGA)";
+
+enum TgaType : int { kTrueColor = 2, kGrey = 3, kRleTrueColor = 10, kRleGrey = 11 };
+
+struct TgaHeader {
+    int idLength, colorMapType, imageType;
+    int colorMapLength, colorMapEntryBits;
+    int width, height, bitsPerPixel, descriptor;
+};
+
+int Word(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+
+TgaHeader ParseHeader(const std::uint8_t* p) {
+    return TgaHeader{p[0], p[1], p[2], Word(p + 5), p[7], Word(p + 12), Word(p + 14), p[16], p[17]};
+}
+
+// Returns the reason the file cannot be read, or nullptr.
+const char* CheckHeader(const TgaHeader& h) {
+    switch (h.imageType) {
+    case kTrueColor:
+    case kRleTrueColor:
+        if (h.bitsPerPixel != 24 && h.bitsPerPixel != 32) return "unsupported pixel depth (24 or 32 bits for colour)";
+        break;
+    case kGrey:
+    case kRleGrey:
+        if (h.bitsPerPixel != 8) return "unsupported pixel depth (8 bits for grey)";
+        break;
+    case 1:
+    case 9:
+        return "colour-mapped images are not supported";
+    default:
+        return kUnknownFormat;
+    }
+    if (h.colorMapType > 1) return kUnknownFormat;
+    if (h.width <= 0 || h.height <= 0) return "image has no pixels";
+    if (h.width > kMaxImageSide || h.height > kMaxImageSide) return "image too large";
+    return nullptr;
+}
+
+// Turns one stored pixel (BGR, BGRA or grey) into ARGB.
+std::uint32_t ToArgb(const std::uint8_t* p, int bytesPerPixel, bool hasAlpha) {
+    switch (bytesPerPixel) {
+    case 1: return PackArgb(255, p[0], p[0], p[0]);
+    case 3: return PackArgb(255, p[2], p[1], p[0]);
+    default: return PackArgb(hasAlpha ? p[3] : 255, p[2], p[1], p[0]);
+    }
+}
+
+// Reads count pixels in file order. Returns false when the data runs out.
+bool ReadPixels(const std::uint8_t* data, std::size_t size, bool rle, int bytesPerPixel, bool hasAlpha,
+                std::uint32_t* pixels, std::size_t count) {
+    std::size_t at = 0;
+    std::size_t done = 0;
+    while (done < count) {
+        std::size_t run = count - done;
+        bool repeat = false;
+        if (rle) {
+            if (at >= size) return false;
+            std::uint8_t packet = data[at++];
+            repeat = (packet & 0x80) != 0;
+            run = std::min<std::size_t>(run, (packet & 0x7F) + 1u);  // a run past the end is cut
+        }
+        std::size_t stored = repeat ? 1 : run;
+        if (stored * bytesPerPixel > size - at) return false;
+        for (std::size_t i = 0; i < run; ++i) {
+            pixels[done + i] = ToArgb(data + at + (repeat ? 0 : i * bytesPerPixel), bytesPerPixel, hasAlpha);
+        }
+        at += stored * bytesPerPixel;
+        done += run;
+    }
+    return true;
+}
+
+// The fewest bytes that can hold count pixels: all of them stored, or for RLE one packet of
+// the longest run after another. Checked before the pixels are allocated, so that a header
+// alone cannot claim a gigabyte.
+std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel) {
+    if (!rle) return count * bytesPerPixel;
+    constexpr std::size_t kLongestRun = 128;
+    return (count + kLongestRun - 1) / kLongestRun * (1 + bytesPerPixel);
+}
+
+}  // namespace
+
+bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
+    out = DecodedImage{};
+    constexpr std::size_t kHeaderSize = 18;
+    if (bytes.size() < kHeaderSize) {
+        error = kUnknownFormat;
+        return false;
+    }
+    TgaHeader h = ParseHeader(bytes.data());
+    if (const char* failure = CheckHeader(h)) {
+        error = failure == kUnknownFormat ? failure : std::string("TGA: ") + failure;
+        return false;
+    }
+    std::size_t skip = kHeaderSize + h.idLength;
+    if (h.colorMapType == 1) skip += std::size_t(h.colorMapLength) * ((h.colorMapEntryBits + 7) / 8);
+    if (skip > bytes.size()) {
+        error = "TGA: truncated file";
+        return false;
+    }
+
+    int bytesPerPixel = h.bitsPerPixel / 8;
+    bool hasAlpha = bytesPerPixel == 4 && (h.descriptor & 0x0F) != 0;
+    bool rle = h.imageType == kRleTrueColor || h.imageType == kRleGrey;
+    std::size_t count = std::size_t(h.width) * h.height;
+    if (FewestPixelBytes(count, rle, bytesPerPixel) > bytes.size() - skip) {
+        error = "TGA: truncated file";
+        return false;
+    }
+    std::vector<std::uint32_t> filed(count);
+    if (!ReadPixels(bytes.data() + skip, bytes.size() - skip, rle, bytesPerPixel, hasAlpha, filed.data(),
+                    filed.size())) {
+        error = "TGA: truncated file";
+        return false;
+    }
+
+    // Put the rows top first and the columns left first, whatever corner the file starts at.
+    bool topOrigin = (h.descriptor & 0x20) != 0;
+    bool rightOrigin = (h.descriptor & 0x10) != 0;
+    out.width = h.width;
+    out.height = h.height;
+    out.hasAlpha = hasAlpha;
+    out.argb.resize(filed.size());
+    for (int y = 0; y < h.height; ++y) {
+        const std::uint32_t* from = &filed[std::size_t(topOrigin ? y : h.height - 1 - y) * h.width];
+        std::uint32_t* to = &out.argb[std::size_t(y) * h.width];
+        if (rightOrigin) {
+            for (int x = 0; x < h.width; ++x) to[x] = from[h.width - 1 - x];
+        } else {
+            std::memcpy(to, from, sizeof(std::uint32_t) * h.width);
+        }
+    }
+    return true;
+}
+
+}  // namespace platform
