@@ -24,9 +24,7 @@ bool PushPlainArgument(lua_State* L, const ScriptArgument& argument)
 
 void PushArgument(lua_State* L, const ScriptArgument& argument)
 {
-    if (!PushPlainArgument(L, argument)) {
-        lua_pushstring(L, script::ToLuaBytes(argument.textValue).c_str());
-    }
+    if (!PushPlainArgument(L, argument)) script::PushText(L, argument.textValue);
 }
 
 // Every registered function runs through here, so that a C++ exception it throws reaches the
@@ -79,25 +77,28 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     if (!started) return EngineError(script::kNotStartedMessage);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
+    const std::uint64_t nameHash = script::CallNames::Hash(name);
+    const int nameRef = callNames_.Find(name, nameHash);
     int status = 0;
-    const int directArgCount = PushCallDirectly(name, wanted, topBefore);
+    const int directArgCount =
+        nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
     if (directArgCount >= 0) {
         status = lua_pcall(luaState, directArgCount, wanted, 0);
     } else {
+        if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
         status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
             const std::size_t queued = argQueue.size();
             const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
             luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
-            const std::string bytes = script::ToLuaBytes(name);
-            lua_getglobal(L, bytes.c_str());
-            // Keep the name as a Lua string, so that the next call by it can go directly.
-            lua_pushstring(L, bytes.c_str());
-            if (callNameRef_ == LUA_NOREF) {
-                callNameRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
+            // The frame starts empty with room for LUA_MINSTACK values, so the name and its
+            // copy fit whatever the check made room for.
+            if (nameRef != LUA_NOREF) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
             } else {
-                lua_rawseti(L, LUA_REGISTRYINDEX, callNameRef_);
+                // Kept, so that the next call by this name goes directly.
+                callNames_.PushAndKeep(L, name, nameHash);
             }
-            callName_ = name;
+            lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
             for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
             lua_call(L, argCount, wanted);
             return lua_gettop(L);
@@ -110,19 +111,16 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     return 1;
 }
 
-// The common call, with numbers and booleans to a global function called before by the same
-// name, needs nothing that allocates or runs script code before lua_pcall. When the call
-// qualifies, pushes the function and the arguments and gives their count; otherwise gives -1
-// and leaves the stack as it was.
-int ScriptEngine::PushCallDirectly(const std::u16string& name, int wanted, int top)
+// The common call, with numbers and booleans to a global function whose name is kept (as the
+// Lua string in registry slot `nameRef`), needs nothing that allocates or runs script code
+// before lua_pcall. When the call qualifies, pushes the function and the arguments and gives
+// their count; otherwise gives -1 and leaves the stack as it was.
+int ScriptEngine::PushCallDirectly(int nameRef, int wanted, int top)
 {
     lua_State* L = luaState;
     const int argCount = static_cast<int>(std::min<std::size_t>(argQueue.size(), LUA_MINSTACK));
-    if (callNameRef_ == LUA_NOREF || std::max(argCount + 1, wanted) > LUA_MINSTACK - top ||
-        name != callName_) {
-        return -1;
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, callNameRef_);
+    if (std::max(argCount + 1, wanted) > LUA_MINSTACK - top) return -1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
     // A global that is there is what lua_getglobal finds too; only a missing one could run
     // an __index handler.
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -197,7 +195,7 @@ void ScriptEngine::PushString(lua_State* state, const std::u16string& text)
 {
     if (!started) return;
     luaL_checkstack(state, 1, "too many results");
-    lua_pushstring(state, script::ToLuaBytes(text).c_str());
+    script::PushText(state, text);
 }
 
 void ScriptEngine::PushNumber(lua_State* state, double number)

@@ -244,3 +244,191 @@ TEST_F(CallTest, StackFullOfLeftValuesIsEmptiedWithAnError)
     EXPECT_EQ(StackHeight(), 0);
     EXPECT_EQ(engine.CallFunction(u"two", 2), 1);
 }
+
+namespace {
+
+// Functions f1 .. f<count>, each giving its own number.
+std::string NumberedFunctions(int count)
+{
+    std::string source;
+    for (int i = 1; i <= count; ++i) {
+        source += "function f" + std::to_string(i) + "() return " + std::to_string(i) + " end\n";
+    }
+    return source;
+}
+
+std::u16string Numbered(int i)
+{
+    return Text("f" + std::to_string(i));
+}
+
+}  // namespace
+
+// The engine keeps the names it is called by, not the functions: a global reassigned, deleted
+// or made another kind of value between calls is what the next call finds, among many names
+// and with every kind of argument.
+TEST_F(CallTest, ReassignedOrDeletedGlobalsAreSeenAmongManyNames)
+{
+    Run(NumberedFunctions(8));
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            EXPECT_EQ(engine.ResultNumber(), i) << i;
+        }
+    }
+    Run("function f3() return 'new' end\n"
+        "f5 = nil\n"
+        "f6 = 42\n"
+        "rawset(_G, 'f7', function(x) return x end)");
+    for (bool textArgument : {false, true}) {
+        engine.ClearArgs();
+        if (textArgument) {
+            engine.AddStringArg(u"text");
+        } else {
+            engine.AddNumberArg(70);
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (int i : {1, 2, 4, 8}) {
+                ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+                EXPECT_EQ(engine.ResultNumber(), i) << i;
+            }
+            ASSERT_EQ(engine.CallFunction(u"f3", 1), 1);
+            EXPECT_EQ(engine.ResultString(), u"new");
+            EXPECT_EQ(engine.CallFunction(u"f5", 1), 0);
+            EXPECT_EQ(Error(), "attempt to call a nil value");
+            EXPECT_EQ(engine.CallFunction(u"f6", 1), 0);
+            EXPECT_EQ(Error(), "attempt to call a number value");
+            ASSERT_EQ(engine.CallFunction(u"f7", 1), 1);
+            if (textArgument) {
+                EXPECT_EQ(engine.ResultString(), u"text");
+            } else {
+                EXPECT_EQ(engine.ResultNumber(), 70.0);
+            }
+            EXPECT_EQ(StackHeight(), 0);
+        }
+    }
+    Run("function f5() return 'back' end");
+    ASSERT_EQ(engine.CallFunction(u"f5", 1), 1);
+    EXPECT_EQ(engine.ResultString(), u"back");
+}
+
+// With a proxy for the globals (every new global goes to another table through __newindex and
+// is found there through __index), each call runs __index afresh, as lua_getglobal does, and
+// a global that is there itself runs none.
+TEST_F(CallTest, GlobalsBehindIndexAndNewindexHandlersAreLookedUpEveryCall)
+{
+    Run(NumberedFunctions(8) +
+        "store, lookups = {}, 0\n"
+        "function lookupCount() return lookups end\n"
+        "setmetatable(_G, {\n"
+        "  __index = function(t, name) lookups = lookups + 1 return store[name] end,\n"
+        "  __newindex = function(t, name, value) rawset(store, name, value) end})\n"
+        "function hidden() return 'stored' end\n"
+        "assert(rawget(_G, 'hidden') == nil and store.hidden)");
+    const auto lookups = [&] {
+        EXPECT_EQ(engine.CallFunction(u"lookupCount", 1), 1);
+        return engine.ResultNumber();
+    };
+    const double before = lookups();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            EXPECT_EQ(engine.ResultNumber(), i) << i;
+        }
+        ASSERT_EQ(engine.CallFunction(u"hidden", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"stored");
+    }
+    EXPECT_EQ(lookups(), before + 3);  // once for each call of hidden, none for f1 .. f8
+
+    Run("function hidden() return 'changed' end");  // through __newindex, into store
+    ASSERT_EQ(engine.CallFunction(u"hidden", 1), 1);
+    EXPECT_EQ(engine.ResultString(), u"changed");
+    Run("store.hidden = nil");
+    EXPECT_EQ(engine.CallFunction(u"hidden", 1), 0);
+    EXPECT_EQ(Error(), "attempt to call a nil value");
+
+    Run("rawset(_G, 'f2', nil) store.f2 = function() return 'from store' end");
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_EQ(engine.CallFunction(u"f2", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"from store");
+    }
+    EXPECT_EQ(lookups(), before + 3 + 2 + 2);
+}
+
+// Start and Stop close the state, and with it every name kept: the new state's registry slots
+// (here filled by the host with other names, where the old state kept its own) are never
+// taken for them.
+TEST_F(CallTest, NamesKeptInAClosedStateAreForgotten)
+{
+    Run(NumberedFunctions(8));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 8; ++i) ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+    }
+    for (bool stopFirst : {false, true}) {
+        if (stopFirst) {
+            engine.Stop();
+            EXPECT_EQ(engine.CallFunction(u"f1", 1), 0);
+            EXPECT_EQ(engine.ErrorText(), u"ScriptEngine: Engine is not started");
+        }
+        engine.Start();
+        lua_State* L = engine.luaState;
+        for (int slot = 0; slot < 64; ++slot) {
+            lua_pushstring(L, ("f" + std::to_string(slot % 8 + 1)).c_str());
+            luaL_ref(L, LUA_REGISTRYINDEX);
+        }
+        EXPECT_EQ(engine.CallFunction(u"f1", 1), 0);
+        EXPECT_EQ(Error(), "attempt to call a nil value");
+        Run(NumberedFunctions(8));
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 1; i <= 8; ++i) {
+                ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+                EXPECT_EQ(engine.ResultNumber(), i) << i;
+            }
+        }
+    }
+}
+
+// Far more names than the engine keeps, in orders that push kept names out, and names that
+// share their length and first and last characters: each call reaches its own function.
+TEST_F(CallTest, EveryNameReachesItsOwnFunctionHoweverManyThereAre)
+{
+    std::string source = NumberedFunctions(100);
+    for (char middle = 'a'; middle <= 'l'; ++middle) {
+        source += std::string("function tick_") + middle + "_now() return '" + middle + "' end\n";
+    }
+    Run(source);
+    for (int stride : {1, 7, 99, 1, 13}) {
+        for (int call = 0; call < 200; ++call) {
+            const int i = call * stride % 100 + 1;
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            ASSERT_EQ(engine.ResultNumber(), i) << i;
+            if (call % 3 == 0) {
+                const char middle = static_cast<char>('a' + call / 3 % 12);
+                ASSERT_EQ(engine.CallFunction(Text(std::string("tick_") + middle + "_now"), 1), 1);
+                ASSERT_EQ(engine.ResultString(), Text(std::string(1, middle)));
+            }
+        }
+    }
+}
+
+// A name reaches Lua as the low bytes of its characters up to the first that is zero; texts
+// that come to the same bytes call the same function, however often each is used.
+TEST_F(CallTest, NameIsTheLowBytesOfItsCharactersUpToTheFirstZero)
+{
+    const std::string longName(300, 'n');
+    Run("function " + longName + "() return 'long' end");
+    for (int round = 0; round < 3; ++round) {
+        for (const std::u16string& name :
+             {std::u16string(u"two"), std::u16string(u"two\0x", 5), std::u16string(u"\u0174wo"),
+              std::u16string(u"two\u0200\u0141")}) {
+            ASSERT_EQ(engine.CallFunction(name, 1), 1);
+            EXPECT_EQ(engine.ResultNumber(), 1.0);
+        }
+        ASSERT_EQ(engine.CallFunction(Text(longName), 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"long");
+        ASSERT_EQ(engine.CallFunction(Text(longName) + u'\u0100' + u"tail", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"long");
+        EXPECT_EQ(engine.CallFunction(u"\u0100two", 1), 0);  // the empty name
+        EXPECT_EQ(Error(), "attempt to call a nil value");
+    }
+}
