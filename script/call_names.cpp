@@ -23,34 +23,33 @@ void CallNames::Reserve(lua_State* L, int runnerRef)
     lua_settop(L, top);
 }
 
-void CallNames::PushAndKeep(lua_State* L, const std::u16string& name, std::uint64_t hash)
+void CallNames::PushAndKeep(lua_State* L, const std::u16string& name, const Key& key)
 {
     PushText(L, name);
     Entry* chosen = nullptr;
     for (int step = 0; step < kReach && chosen == nullptr; ++step) {
-        Entry& entry = entries_[(hash + step) & (kSlots - 1)];
-        if (entry.ref != LUA_NOREF && !entry.used) chosen = &entry;
+        Entry& entry = entries_[(key.hash + step) & (kSlots - 1)];
+        if (entry.ref != LUA_NOREF && entry.key.size == kUnused) chosen = &entry;
     }
     // A full reach: its slots give way in turn.
     for (int step = 0; step < kReach && chosen == nullptr; ++step) {
-        Entry& entry = entries_[(hash + (nextVictim_ + step) % kReach) & (kSlots - 1)];
+        Entry& entry = entries_[(key.hash + (nextVictim_ + step) % kReach) & (kSlots - 1)];
         if (entry.ref != LUA_NOREF) chosen = &entry;
     }
     ++nextVictim_;
     if (chosen == nullptr) return;  // no slot reserved
     // Unused until both halves agree, should copying the name fail.
-    chosen->used = false;
+    chosen->key.size = kUnused;
     lua_pushvalue(L, -1);
     lua_rawseti(L, LUA_REGISTRYINDEX, chosen->ref);
     chosen->name = name;
-    chosen->hash = hash;
-    chosen->used = true;
+    chosen->key = key;
 }
 
 void CallNames::Clear()
 {
     for (Entry& entry : entries_) {
-        entry.used = false;
+        entry.key.size = kUnused;
         entry.ref = LUA_NOREF;
         entry.name.clear();
         entry.name.shrink_to_fit();

@@ -15,11 +15,18 @@ namespace script {
 
 class CallNames {
 public:
-    // A name's hash, worked out once a call from its length and a few of its characters.
-    static inline std::uint64_t Hash(const std::u16string& name);
+    // What a name is found by: its length, its first and last four characters (all of them
+    // when it has four or fewer) and a hash of these.
+    struct Key {
+        std::size_t size;
+        std::uint64_t first;
+        std::uint64_t last;
+        std::uint64_t hash;
+    };
+    static inline Key KeyOf(const std::u16string& name);
 
     // The registry reference of the Lua string kept for `name`, or LUA_NOREF.
-    inline int Find(const std::u16string& name, std::uint64_t hash) const;
+    inline int Find(const std::u16string& name, const Key& key) const;
 
     // Once for each state: makes the registry slots the strings are kept in, protected (with
     // `runnerRef`, see CallProtected) and apart from any call, so that a failure for want of
@@ -28,79 +35,72 @@ public:
 
     // Pushes the Lua string of `name` (as PushText does) and keeps it when there is a slot,
     // in place of another name when none is free. Allocates: call it protected.
-    void PushAndKeep(lua_State* L, const std::u16string& name, std::uint64_t hash);
+    void PushAndKeep(lua_State* L, const std::u16string& name, const Key& key);
 
     // Forgets every name and slot; for a state that is closed.
     void Clear();
 
 private:
+    static constexpr int kSlots = 32;  // a power of two
+    static constexpr int kReach = 4;   // the slots a name may sit in, from its home slot on
+    static constexpr std::size_t kUnused = std::size_t(-1);  // the size of an entry's key
+
+    struct Entry {
+        Key key{kUnused, 0, 0, 0};  // kUnused, or the name's; its slot holds its string
+        int ref = LUA_NOREF;        // the registry slot
+        std::u16string name;        // for the characters between the first and last four
+    };
+
     static std::uint64_t FourAt(const char16_t* chars)
     {
         std::uint64_t value;
         std::memcpy(&value, chars, sizeof value);
         return value;
     }
-    static inline bool SameCharacters(const char16_t* a, const char16_t* b, std::size_t size);
 
-    static constexpr int kSlots = 32;  // a power of two
-    static constexpr int kReach = 4;   // the slots a name may sit in, from its home slot on
-
-    struct Entry {
-        std::uint64_t hash = 0;
-        bool used = false;     // holds a name; its slot holds that name's string
-        int ref = LUA_NOREF;   // the registry slot
-        std::u16string name;
-    };
+    // Whether two names of the same size whose first and last four characters agree agree in
+    // the rest too (a name of eight or fewer characters has none).
+    static bool SameMiddle(const std::u16string& kept, const std::u16string& name)
+    {
+        if (name.size() <= 8) return true;
+        const std::size_t end = name.size() - 4;
+        for (std::size_t at = 4; at < end; at += 4) {
+            // The last block ends where the last four begin.
+            const std::size_t block = at + 4 <= end ? at : end - 4;
+            if (FourAt(kept.data() + block) != FourAt(name.data() + block)) return false;
+        }
+        return true;
+    }
 
     Entry entries_[kSlots];
     bool reserved_ = false;    // Reserve has run for the open state
     unsigned nextVictim_ = 0;  // which of a full reach gives way to a new name
 };
 
-// Inline, for the call path runs them on every call.
+// Inline, for every call looks its name up.
 
-std::uint64_t CallNames::Hash(const std::u16string& name)
+CallNames::Key CallNames::KeyOf(const std::u16string& name)
 {
-    const std::size_t size = name.size();
+    Key key{name.size(), 0, 0, 0};
     const char16_t* chars = name.data();
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (size >= 4) {
-        // The first and the last four characters: names that differ only between them share
-        // a hash, and are told apart by comparing them.
-        first = FourAt(chars);
-        last = FourAt(chars + size - 4);
+    if (key.size >= 4) {
+        key.first = FourAt(chars);
+        key.last = FourAt(chars + key.size - 4);
     } else {
-        for (std::size_t i = 0; i < size; ++i) first = first << 16 | chars[i];
+        for (std::size_t i = 0; i < key.size; ++i) key.first = key.first << 16 | chars[i];
     }
-    const std::uint64_t h = (first * 0x9E3779B97F4A7C15ULL) ^ (last * 0xC2B2AE3D27D4EB4FULL) ^
-                            (size * 0x165667B19E3779F9ULL);
-    return h ^ (h >> 32);
+    const std::uint64_t h = (key.first * 0x9E3779B97F4A7C15ULL) ^
+                            (key.last * 0xC2B2AE3D27D4EB4FULL) ^ (key.size * 0x165667B19E3779F9ULL);
+    key.hash = h ^ (h >> 32);
+    return key;
 }
 
-// Whether two texts of `size` characters are the same, compared four characters at a time.
-bool CallNames::SameCharacters(const char16_t* a, const char16_t* b, std::size_t size)
-{
-    if (size < 4) {
-        for (std::size_t i = 0; i < size; ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
-    }
-    // The last four first, overlapping what the loop compares when size is no multiple of 4.
-    if (FourAt(a + size - 4) != FourAt(b + size - 4)) return false;
-    for (std::size_t i = 0; i + 4 < size; i += 4) {
-        if (FourAt(a + i) != FourAt(b + i)) return false;
-    }
-    return true;
-}
-
-int CallNames::Find(const std::u16string& name, std::uint64_t hash) const
+int CallNames::Find(const std::u16string& name, const Key& key) const
 {
     for (int step = 0; step < kReach; ++step) {
-        const Entry& entry = entries_[(hash + step) & (kSlots - 1)];
-        if (entry.hash == hash && entry.used && entry.name.size() == name.size() &&
-            SameCharacters(entry.name.data(), name.data(), name.size())) {
+        const Entry& entry = entries_[(key.hash + step) & (kSlots - 1)];
+        if (entry.key.size == key.size && entry.key.first == key.first &&
+            entry.key.last == key.last && SameMiddle(entry.name, name)) {
             return entry.ref;
         }
     }

@@ -77,8 +77,8 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     if (!started) return EngineError(script::kNotStartedMessage);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
-    const std::uint64_t nameHash = script::CallNames::Hash(name);
-    const int nameRef = callNames_.Find(name, nameHash);
+    const script::CallNames::Key nameKey = script::CallNames::KeyOf(name);
+    const int nameRef = callNames_.Find(name, nameKey);
     int status = 0;
     const int directArgCount =
         nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
@@ -96,7 +96,7 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
                 lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
             } else {
                 // Kept, so that the next call by this name goes directly.
-                callNames_.PushAndKeep(L, name, nameHash);
+                callNames_.PushAndKeep(L, name, nameKey);
             }
             lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
             for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);

@@ -1,4 +1,6 @@
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tests/script/engine_fixture.h"
 
@@ -431,4 +433,39 @@ TEST_F(CallTest, NameIsTheLowBytesOfItsCharactersUpToTheFirstZero)
         EXPECT_EQ(engine.CallFunction(u"\u0100two", 1), 0);  // the empty name
         EXPECT_EQ(Error(), "attempt to call a nil value");
     }
+}
+
+namespace {
+
+int callEvents = 0;
+
+void CountCall(lua_State*, lua_Debug*)
+{
+    ++callEvents;
+}
+
+}  // namespace
+
+// A call with numbers by a name used before, of any length and among many names, runs nothing
+// but the function itself: a host's call hook sees no frame of the engine's own.
+TEST_F(CallTest, NameCalledBeforeRunsOnlyItsFunction)
+{
+    std::vector<std::string> names = {"f", "two", "four", "eight_ch", "nine_char",
+                                      "thirteen_char", std::string(40, 'x') + "_long"};
+    for (int i = 1; i <= 8; ++i) names.push_back("f" + std::to_string(i));
+    std::string source;
+    for (const std::string& name : names) source += "function " + name + "() return 1 end\n";
+    Run(source);
+    for (const std::string& name : names) ASSERT_EQ(engine.CallFunction(Text(name), 1), 1);
+    lua_sethook(engine.luaState, CountCall, LUA_MASKCALL, 0);
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& name : names) {
+            callEvents = 0;
+            engine.ClearArgs();
+            engine.AddNumberArg(round);
+            ASSERT_EQ(engine.CallFunction(Text(name), 1), 1) << name;
+            EXPECT_EQ(callEvents, 1) << name;
+        }
+    }
+    lua_sethook(engine.luaState, nullptr, 0, 0);
 }
