@@ -15,11 +15,14 @@ namespace script {
 
 class CallNames {
 public:
-    // What a name is found by: its length, its first and last four characters (all of them
-    // when it has four or fewer) and a hash of these.
+    // What a name is found by: its length, four characters at each of its start, its end and
+    // two places between (all of its characters when it has no more than sixteen: a shorter
+    // name's blocks overlap; one of fewer than four characters is all in `first`), and a hash.
     struct Key {
         std::size_t size;
         std::uint64_t first;
+        std::uint64_t second;
+        std::uint64_t third;
         std::uint64_t last;
         std::uint64_t hash;
     };
@@ -46,9 +49,9 @@ private:
     static constexpr std::size_t kUnused = std::size_t(-1);  // the size of an entry's key
 
     struct Entry {
-        Key key{kUnused, 0, 0, 0};  // kUnused, or the name's; its slot holds its string
-        int ref = LUA_NOREF;        // the registry slot
-        std::u16string name;        // for the characters between the first and last four
+        Key key{kUnused, 0, 0, 0, 0, 0};  // kUnused, or the name's; its slot holds its string
+        int ref = LUA_NOREF;              // the registry slot
+        std::u16string name;              // for the characters past the sixteenth
     };
 
     static std::uint64_t FourAt(const char16_t* chars)
@@ -58,14 +61,13 @@ private:
         return value;
     }
 
-    // Whether two names of the same size whose first and last four characters agree agree in
-    // the rest too (a name of eight or fewer characters has none).
-    static bool SameMiddle(const std::u16string& kept, const std::u16string& name)
+    // Whether two names of the same size, longer than sixteen characters, whose keys agree
+    // agree in the characters the keys leave out.
+    static bool SameRest(const std::u16string& kept, const std::u16string& name)
     {
-        if (name.size() <= 8) return true;
         const std::size_t end = name.size() - 4;
         for (std::size_t at = 4; at < end; at += 4) {
-            // The last block ends where the last four begin.
+            // The last block ends where the last four characters begin.
             const std::size_t block = at + 4 <= end ? at : end - 4;
             if (FourAt(kept.data() + block) != FourAt(name.data() + block)) return false;
         }
@@ -81,16 +83,25 @@ private:
 
 CallNames::Key CallNames::KeyOf(const std::u16string& name)
 {
-    Key key{name.size(), 0, 0, 0};
+    Key key{name.size(), 0, 0, 0, 0, 0};
     const char16_t* chars = name.data();
     if (key.size >= 4) {
+        // Two blocks between the first and the last, with gaps of no more than four characters
+        // up to sixteen; worked out without a branch on the size, which a rotation of names
+        // of several lengths would make guessed wrong.
+        const std::size_t lastBlock = key.size - 4;
+        const std::size_t secondBlock = (lastBlock + 2) / 3;
         key.first = FourAt(chars);
-        key.last = FourAt(chars + key.size - 4);
+        key.second = FourAt(chars + secondBlock);
+        key.third = FourAt(chars + lastBlock - secondBlock);
+        key.last = FourAt(chars + lastBlock);
     } else {
         for (std::size_t i = 0; i < key.size; ++i) key.first = key.first << 16 | chars[i];
     }
+    const std::uint64_t between = key.second ^ (key.third << 29 | key.third >> 35);
     const std::uint64_t h = (key.first * 0x9E3779B97F4A7C15ULL) ^
-                            (key.last * 0xC2B2AE3D27D4EB4FULL) ^ (key.size * 0x165667B19E3779F9ULL);
+                            (key.last * 0xC2B2AE3D27D4EB4FULL) ^
+                            (between * 0xD6E8FEB86659FD93ULL) ^ (key.size * 0x165667B19E3779F9ULL);
     key.hash = h ^ (h >> 32);
     return key;
 }
@@ -99,10 +110,13 @@ int CallNames::Find(const std::u16string& name, const Key& key) const
 {
     for (int step = 0; step < kReach; ++step) {
         const Entry& entry = entries_[(key.hash + step) & (kSlots - 1)];
-        if (entry.key.size == key.size && entry.key.first == key.first &&
-            entry.key.last == key.last && SameMiddle(entry.name, name)) {
-            return entry.ref;
-        }
+        // One test for the whole key, for the names of a rotation differ in length and a
+        // branch on each part would be guessed wrong.
+        const std::uint64_t differences =
+            (entry.key.size ^ key.size) | (entry.key.first ^ key.first) |
+            (entry.key.second ^ key.second) | (entry.key.third ^ key.third) |
+            (entry.key.last ^ key.last);
+        if (differences == 0 && (key.size <= 16 || SameRest(entry.name, name))) return entry.ref;
     }
     return LUA_NOREF;
 }

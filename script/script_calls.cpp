@@ -79,31 +79,10 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     const int topBefore = lua_gettop(luaState);
     const script::CallNames::Key nameKey = script::CallNames::KeyOf(name);
     const int nameRef = callNames_.Find(name, nameKey);
-    int status = 0;
     const int directArgCount =
         nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
-    if (directArgCount >= 0) {
-        status = lua_pcall(luaState, directArgCount, wanted, 0);
-    } else {
-        if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
-        status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
-            const std::size_t queued = argQueue.size();
-            const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
-            luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
-            // The frame starts empty with room for LUA_MINSTACK values, so the name and its
-            // copy fit whatever the check made room for.
-            if (nameRef != LUA_NOREF) {
-                lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-            } else {
-                // Kept, so that the next call by this name goes directly.
-                callNames_.PushAndKeep(L, name, nameKey);
-            }
-            lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
-            for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
-            lua_call(L, argCount, wanted);
-            return lua_gettop(L);
-        });
-    }
+    const int status = directArgCount >= 0 ? lua_pcall(luaState, directArgCount, wanted, 0)
+                                           : CallByNameProtected(name, nameKey, nameRef, wanted);
     if (status != 0) return Fail(status);
     // A fixed count of results is always there (nil-padded); with all results, only a value
     // this call returned is taken, never one an earlier operation left.
@@ -111,11 +90,37 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     return 1;
 }
 
+// Any other call: every step that may allocate or run script code (a metamethod of the
+// globals) runs protected. `nameRef` is the kept string of the name, or LUA_NOREF for a name
+// not kept, which is then kept. Gives Lua's status.
+[[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name,
+                                      const script::CallNames::Key& nameKey, int nameRef,
+                                      int wanted)
+{
+    if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
+    return script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
+        const std::size_t queued = argQueue.size();
+        const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
+        luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
+        // The frame starts empty with room for LUA_MINSTACK values, so the name and its copy
+        // fit whatever the check made room for.
+        if (nameRef != LUA_NOREF) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+        } else {
+            callNames_.PushAndKeep(L, name, nameKey);
+        }
+        lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
+        for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
+        lua_call(L, argCount, wanted);
+        return lua_gettop(L);
+    });
+}
+
 // The common call, with numbers and booleans to a global function whose name is kept (as the
 // Lua string in registry slot `nameRef`), needs nothing that allocates or runs script code
 // before lua_pcall. When the call qualifies, pushes the function and the arguments and gives
 // their count; otherwise gives -1 and leaves the stack as it was.
-int ScriptEngine::PushCallDirectly(int nameRef, int wanted, int top)
+[[gnu::always_inline]] inline int ScriptEngine::PushCallDirectly(int nameRef, int wanted, int top)
 {
     lua_State* L = luaState;
     const int argCount = static_cast<int>(std::min<std::size_t>(argQueue.size(), LUA_MINSTACK));
@@ -139,7 +144,7 @@ int ScriptEngine::PushCallDirectly(int nameRef, int wanted, int top)
 
 // Takes the value on top as the kept result when it is a number (or a string that converts
 // to one), a boolean or a string; any other value stays on the stack.
-void ScriptEngine::KeepResult()
+[[gnu::always_inline]] inline void ScriptEngine::KeepResult()
 {
     lua_State* L = luaState;
     // lua_tonumber gives 0 for what is not a number, so only a 0 needs a second look.

@@ -390,25 +390,32 @@ TEST_F(CallTest, NamesKeptInAClosedStateAreForgotten)
     }
 }
 
-// Far more names than the engine keeps, in orders that push kept names out, and names that
-// share their length and first and last characters: each call reaches its own function.
+// Far more names than the engine keeps, in orders that push kept names out, and names of
+// every length up to twenty that differ from another in one character: each call reaches its
+// own function.
 TEST_F(CallTest, EveryNameReachesItsOwnFunctionHoweverManyThereAre)
 {
+    std::vector<std::string> nearNames;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        nearNames.push_back(std::string(length, 'q'));
+        for (std::size_t changed = 0; changed < length; ++changed) {
+            nearNames.push_back(std::string(length, 'q'));
+            nearNames.back()[changed] = 'z';
+        }
+    }
     std::string source = NumberedFunctions(100);
-    for (char middle = 'a'; middle <= 'l'; ++middle) {
-        source += std::string("function tick_") + middle + "_now() return '" + middle + "' end\n";
+    for (const std::string& name : nearNames) {
+        source += "function " + name + "() return '" + name + "' end\n";
     }
     Run(source);
     for (int stride : {1, 7, 99, 1, 13}) {
-        for (int call = 0; call < 200; ++call) {
+        for (int call = 0; call < 240; ++call) {
             const int i = call * stride % 100 + 1;
             ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
             ASSERT_EQ(engine.ResultNumber(), i) << i;
-            if (call % 3 == 0) {
-                const char middle = static_cast<char>('a' + call / 3 % 12);
-                ASSERT_EQ(engine.CallFunction(Text(std::string("tick_") + middle + "_now"), 1), 1);
-                ASSERT_EQ(engine.ResultString(), Text(std::string(1, middle)));
-            }
+            const std::string& name = nearNames[call * stride % nearNames.size()];
+            ASSERT_EQ(engine.CallFunction(Text(name), 1), 1) << name;
+            ASSERT_EQ(engine.ResultString(), Text(name));
         }
     }
 }
