@@ -4,6 +4,7 @@
 #include "script/protected_call.h"
 
 namespace script {
+
 void CallNames::Reserve(lua_State* L, int runnerRef)
 {
     if (reserved_) return;
@@ -42,7 +43,11 @@ void CallNames::PushAndKeep(lua_State* L, const std::u16string& name, const Key&
     chosen->key.size = kUnused;
     lua_pushvalue(L, -1);
     lua_rawseti(L, LUA_REGISTRYINDEX, chosen->ref);
-    chosen->name = name;
+    if (key.size > 16) {
+        chosen->name = name;
+    } else {
+        chosen->name.clear();  // the key holds it all
+    }
     chosen->key = key;
 }
 

@@ -51,7 +51,7 @@ private:
     struct Entry {
         Key key{kUnused, 0, 0, 0, 0, 0};  // kUnused, or the name's; its slot holds its string
         int ref = LUA_NOREF;              // the registry slot
-        std::u16string name;              // for the characters past the sixteenth
+        std::u16string name;              // a name of more than sixteen characters
     };
 
     static std::uint64_t FourAt(const char16_t* chars)

@@ -93,9 +93,11 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
 // Any other call: every step that may allocate or run script code (a metamethod of the
 // globals) runs protected. `nameRef` is the kept string of the name, or LUA_NOREF for a name
 // not kept, which is then kept. Gives Lua's status.
+// (Kept out of CallFunction, and the direct call's steps inlined into it, so that the common
+// call carries none of this one's set-up.)
 [[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name,
-                                      const script::CallNames::Key& nameKey, int nameRef,
-                                      int wanted)
+                                                        const script::CallNames::Key& nameKey,
+                                                        int nameRef, int wanted)
 {
     if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
     return script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
