@@ -5,7 +5,8 @@
 // The raw case does the same work a host writing to the C API does: look the global up by its
 // name (lua_getglobal with a C string), push two numbers, lua_pcall, read the number and pop it.
 // Both sides keep their names ready (C strings there, the engine's 16-bit texts here), so
-// neither pays for building a name per call.
+// neither pays for building a name per call, and both states have the standard libraries
+// open, so that their tables of globals are alike.
 //
 // Unless told otherwise, every case runs in several repetitions in random order (so that a
 // change of load on the machine falls on all of them alike); each ratio is the median time of
@@ -26,8 +27,8 @@
 namespace {
 
 // Names of different lengths, some longer than a short-string buffer holds.
-constexpr const char* kNames[8] = {"update",  "draw",         "on_key",   "on_mouse_move",
-                                   "collide", "spawn_wave",   "tick",     "score_points_for"};
+constexpr const char* kNames[8] = {"update",  "draw",       "on_key", "on_mouse_move",
+                                   "collide", "spawn_wave", "tick",   "score_points_for"};
 
 std::string Source()
 {
