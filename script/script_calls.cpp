@@ -24,9 +24,7 @@ bool PushPlainArgument(lua_State* L, const ScriptArgument& argument)
 
 void PushArgument(lua_State* L, const ScriptArgument& argument)
 {
-    if (!PushPlainArgument(L, argument)) {
-        lua_pushstring(L, script::ToLuaBytes(argument.textValue).c_str());
-    }
+    if (!PushPlainArgument(L, argument)) script::PushText(L, argument.textValue);
 }
 
 // Every registered function runs through here, so that a C++ exception it throws reaches the
@@ -79,30 +77,12 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     if (!started) return EngineError(script::kNotStartedMessage);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
-    int status = 0;
-    const int directArgCount = PushCallDirectly(name, wanted, topBefore);
-    if (directArgCount >= 0) {
-        status = lua_pcall(luaState, directArgCount, wanted, 0);
-    } else {
-        status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
-            const std::size_t queued = argQueue.size();
-            const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
-            luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
-            const std::string bytes = script::ToLuaBytes(name);
-            lua_getglobal(L, bytes.c_str());
-            // Keep the name as a Lua string, so that the next call by it can go directly.
-            lua_pushstring(L, bytes.c_str());
-            if (callNameRef_ == LUA_NOREF) {
-                callNameRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
-            } else {
-                lua_rawseti(L, LUA_REGISTRYINDEX, callNameRef_);
-            }
-            callName_ = name;
-            for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
-            lua_call(L, argCount, wanted);
-            return lua_gettop(L);
-        });
-    }
+    const script::CallNames::Key nameKey = script::CallNames::KeyOf(name);
+    const int nameRef = callNames_.Find(name, nameKey);
+    const int directArgCount =
+        nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
+    const int status = directArgCount >= 0 ? lua_pcall(luaState, directArgCount, wanted, 0)
+                                           : CallByNameProtected(name, nameKey, nameRef, wanted);
     if (status != 0) return Fail(status);
     // A fixed count of results is always there (nil-padded); with all results, only a value
     // this call returned is taken, never one an earlier operation left.
@@ -110,19 +90,44 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     return 1;
 }
 
-// The common call, with numbers and booleans to a global function called before by the same
-// name, needs nothing that allocates or runs script code before lua_pcall. When the call
-// qualifies, pushes the function and the arguments and gives their count; otherwise gives -1
-// and leaves the stack as it was.
-int ScriptEngine::PushCallDirectly(const std::u16string& name, int wanted, int top)
+// Any other call: every step that may allocate or run script code (a metamethod of the
+// globals) runs protected. `nameRef` is the kept string of the name, or LUA_NOREF for a name
+// not kept, which is then kept. Gives Lua's status.
+// (Kept out of CallFunction, and the direct call's steps inlined into it, so that the common
+// call carries none of this one's set-up.)
+[[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name,
+                                                        const script::CallNames::Key& nameKey,
+                                                        int nameRef, int wanted)
+{
+    if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
+    return script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
+        const std::size_t queued = argQueue.size();
+        const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
+        luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
+        // The frame starts empty with room for LUA_MINSTACK values, so the name and its copy
+        // fit whatever the check made room for.
+        if (nameRef != LUA_NOREF) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+        } else {
+            callNames_.PushAndKeep(L, name, nameKey);
+        }
+        lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
+        for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
+        lua_call(L, argCount, wanted);
+        return lua_gettop(L);
+    });
+}
+
+// The common call, with numbers and booleans to a global function whose name is kept (as the
+// Lua string in registry slot `nameRef`), needs nothing that allocates or runs script code
+// before lua_pcall. When the call qualifies, pushes the function and the arguments and gives
+// their count; otherwise gives -1 and leaves the stack as it was.
+[[gnu::always_inline]] inline int ScriptEngine::PushCallDirectly(int nameRef, int wanted, int top)
 {
     lua_State* L = luaState;
     const int argCount = static_cast<int>(std::min<std::size_t>(argQueue.size(), LUA_MINSTACK));
-    if (callNameRef_ == LUA_NOREF || std::max(argCount + 1, wanted) > LUA_MINSTACK - top ||
-        name != callName_) {
-        return -1;
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, callNameRef_);
+    if (std::max(argCount + 1, wanted) > LUA_MINSTACK - top) return -1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
     // A global that is there is what lua_getglobal finds too; only a missing one could run
     // an __index handler.
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -141,7 +146,7 @@ int ScriptEngine::PushCallDirectly(const std::u16string& name, int wanted, int t
 
 // Takes the value on top as the kept result when it is a number (or a string that converts
 // to one), a boolean or a string; any other value stays on the stack.
-void ScriptEngine::KeepResult()
+[[gnu::always_inline]] inline void ScriptEngine::KeepResult()
 {
     lua_State* L = luaState;
     // lua_tonumber gives 0 for what is not a number, so only a 0 needs a second look.
@@ -197,7 +202,7 @@ void ScriptEngine::PushString(lua_State* state, const std::u16string& text)
 {
     if (!started) return;
     luaL_checkstack(state, 1, "too many results");
-    lua_pushstring(state, script::ToLuaBytes(text).c_str());
+    script::PushText(state, text);
 }
 
 void ScriptEngine::PushNumber(lua_State* state, double number)

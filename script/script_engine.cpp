@@ -100,8 +100,7 @@ void ScriptEngine::CloseState()
     runnerRef_ = LUA_NOREF;
     chunkRef_ = LUA_NOREF;
     pendingChunk_ = nullptr;
-    callName_.clear();
-    callNameRef_ = LUA_NOREF;
+    callNames_.Clear();
 }
 
 std::int32_t ScriptEngine::LoadString(const std::u16string& text)

@@ -10,6 +10,8 @@
 
 #include <lua.hpp>
 
+#include "script/call_names.h"
+
 // The module's one-time start-up; later calls do nothing. Call it before the first engine.
 void ScriptModuleStart();
 
@@ -81,7 +83,9 @@ private:
     std::int32_t Fail(int status);
     void ReportFileFailure();
     bool ChunkIsOnTop() const;
-    int PushCallDirectly(const std::u16string& name, int wanted, int top);
+    int PushCallDirectly(int nameRef, int wanted, int top);
+    int CallByNameProtected(const std::u16string& name, const script::CallNames::Key& nameKey,
+                            int nameRef, int wanted);
     void KeepResult();
 
     lua_Alloc allocate_;
@@ -89,6 +93,5 @@ private:
     int runnerRef_ = LUA_NOREF;            // the protected runner in the registry
     int chunkRef_ = LUA_NOREF;            // the registry slot that keeps that chunk
     const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
-    std::u16string callName_;             // the name of the last call made the long way
-    int callNameRef_ = LUA_NOREF;         // that name as a Lua string, in the registry
+    script::CallNames callNames_;         // the names called by, as Lua strings
 };

@@ -1,4 +1,6 @@
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tests/script/engine_fixture.h"
 
@@ -243,4 +245,234 @@ TEST_F(CallTest, StackFullOfLeftValuesIsEmptiedWithAnError)
     EXPECT_EQ(engine.ErrorCode(), 0);
     EXPECT_EQ(StackHeight(), 0);
     EXPECT_EQ(engine.CallFunction(u"two", 2), 1);
+}
+
+namespace {
+
+// Functions f1 .. f<count>, each giving its own number.
+std::string NumberedFunctions(int count)
+{
+    std::string source;
+    for (int i = 1; i <= count; ++i) {
+        source += "function f" + std::to_string(i) + "() return " + std::to_string(i) + " end\n";
+    }
+    return source;
+}
+
+std::u16string Numbered(int i)
+{
+    return Text("f" + std::to_string(i));
+}
+
+}  // namespace
+
+// The engine keeps the names it is called by, not the functions: a global reassigned, deleted
+// or made another kind of value between calls is what the next call finds, among many names
+// and with every kind of argument.
+TEST_F(CallTest, ReassignedOrDeletedGlobalsAreSeenAmongManyNames)
+{
+    Run(NumberedFunctions(8));
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            EXPECT_EQ(engine.ResultNumber(), i) << i;
+        }
+    }
+    Run("function f3() return 'new' end\n"
+        "f5 = nil\n"
+        "f6 = 42\n"
+        "rawset(_G, 'f7', function(x) return x end)");
+    for (bool textArgument : {false, true}) {
+        engine.ClearArgs();
+        if (textArgument) {
+            engine.AddStringArg(u"text");
+        } else {
+            engine.AddNumberArg(70);
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (int i : {1, 2, 4, 8}) {
+                ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+                EXPECT_EQ(engine.ResultNumber(), i) << i;
+            }
+            ASSERT_EQ(engine.CallFunction(u"f3", 1), 1);
+            EXPECT_EQ(engine.ResultString(), u"new");
+            EXPECT_EQ(engine.CallFunction(u"f5", 1), 0);
+            EXPECT_EQ(Error(), "attempt to call a nil value");
+            EXPECT_EQ(engine.CallFunction(u"f6", 1), 0);
+            EXPECT_EQ(Error(), "attempt to call a number value");
+            ASSERT_EQ(engine.CallFunction(u"f7", 1), 1);
+            if (textArgument) {
+                EXPECT_EQ(engine.ResultString(), u"text");
+            } else {
+                EXPECT_EQ(engine.ResultNumber(), 70.0);
+            }
+            EXPECT_EQ(StackHeight(), 0);
+        }
+    }
+    Run("function f5() return 'back' end");
+    ASSERT_EQ(engine.CallFunction(u"f5", 1), 1);
+    EXPECT_EQ(engine.ResultString(), u"back");
+}
+
+// With a proxy for the globals (every new global goes to another table through __newindex and
+// is found there through __index), each call runs __index afresh, as lua_getglobal does, and
+// a global that is there itself runs none.
+TEST_F(CallTest, GlobalsBehindIndexAndNewindexHandlersAreLookedUpEveryCall)
+{
+    Run(NumberedFunctions(8) +
+        "store, lookups = {}, 0\n"
+        "function lookupCount() return lookups end\n"
+        "setmetatable(_G, {\n"
+        "  __index = function(t, name) lookups = lookups + 1 return store[name] end,\n"
+        "  __newindex = function(t, name, value) rawset(store, name, value) end})\n"
+        "function hidden() return 'stored' end\n"
+        "assert(rawget(_G, 'hidden') == nil and store.hidden)");
+    const auto lookups = [&] {
+        EXPECT_EQ(engine.CallFunction(u"lookupCount", 1), 1);
+        return engine.ResultNumber();
+    };
+    const double before = lookups();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            EXPECT_EQ(engine.ResultNumber(), i) << i;
+        }
+        ASSERT_EQ(engine.CallFunction(u"hidden", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"stored");
+    }
+    EXPECT_EQ(lookups(), before + 3);  // once for each call of hidden, none for f1 .. f8
+
+    Run("function hidden() return 'changed' end");  // through __newindex, into store
+    ASSERT_EQ(engine.CallFunction(u"hidden", 1), 1);
+    EXPECT_EQ(engine.ResultString(), u"changed");
+    Run("store.hidden = nil");
+    EXPECT_EQ(engine.CallFunction(u"hidden", 1), 0);
+    EXPECT_EQ(Error(), "attempt to call a nil value");
+
+    Run("rawset(_G, 'f2', nil) store.f2 = function() return 'from store' end");
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_EQ(engine.CallFunction(u"f2", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"from store");
+    }
+    EXPECT_EQ(lookups(), before + 3 + 2 + 2);
+}
+
+// Start and Stop close the state, and with it every name kept: the new state's registry slots
+// (here filled by the host with other names, where the old state kept its own) are never
+// taken for them.
+TEST_F(CallTest, NamesKeptInAClosedStateAreForgotten)
+{
+    Run(NumberedFunctions(8));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 8; ++i) ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+    }
+    for (bool stopFirst : {false, true}) {
+        if (stopFirst) {
+            engine.Stop();
+            EXPECT_EQ(engine.CallFunction(u"f1", 1), 0);
+            EXPECT_EQ(engine.ErrorText(), u"ScriptEngine: Engine is not started");
+        }
+        engine.Start();
+        lua_State* L = engine.luaState;
+        for (int slot = 0; slot < 64; ++slot) {
+            lua_pushstring(L, ("f" + std::to_string(slot % 8 + 1)).c_str());
+            luaL_ref(L, LUA_REGISTRYINDEX);
+        }
+        EXPECT_EQ(engine.CallFunction(u"f1", 1), 0);
+        EXPECT_EQ(Error(), "attempt to call a nil value");
+        Run(NumberedFunctions(8));
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 1; i <= 8; ++i) {
+                ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+                EXPECT_EQ(engine.ResultNumber(), i) << i;
+            }
+        }
+    }
+}
+
+// Far more names than the engine keeps, in orders that push kept names out, and names of
+// every length up to twenty that differ from another in one character: each call reaches its
+// own function.
+TEST_F(CallTest, EveryNameReachesItsOwnFunctionHoweverManyThereAre)
+{
+    std::vector<std::string> nearNames;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        nearNames.push_back(std::string(length, 'q'));
+        for (std::size_t changed = 0; changed < length; ++changed) {
+            nearNames.push_back(std::string(length, 'q'));
+            nearNames.back()[changed] = 'z';
+        }
+    }
+    std::string source = NumberedFunctions(100);
+    for (const std::string& name : nearNames) {
+        source += "function " + name + "() return '" + name + "' end\n";
+    }
+    Run(source);
+    for (int stride : {1, 7, 99, 1, 13}) {
+        for (int call = 0; call < 240; ++call) {
+            const int i = call * stride % 100 + 1;
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            ASSERT_EQ(engine.ResultNumber(), i) << i;
+            const std::string& name = nearNames[call * stride % nearNames.size()];
+            ASSERT_EQ(engine.CallFunction(Text(name), 1), 1) << name;
+            ASSERT_EQ(engine.ResultString(), Text(name));
+        }
+    }
+}
+
+// A name reaches Lua as the low bytes of its characters up to the first that is zero; texts
+// that come to the same bytes call the same function, however often each is used.
+TEST_F(CallTest, NameIsTheLowBytesOfItsCharactersUpToTheFirstZero)
+{
+    const std::string longName(300, 'n');
+    Run("function " + longName + "() return 'long' end");
+    for (int round = 0; round < 3; ++round) {
+        for (const std::u16string& name :
+             {std::u16string(u"two"), std::u16string(u"two\0x", 5), std::u16string(u"\u0174wo"),
+              std::u16string(u"two\u0200\u0141")}) {
+            ASSERT_EQ(engine.CallFunction(name, 1), 1);
+            EXPECT_EQ(engine.ResultNumber(), 1.0);
+        }
+        ASSERT_EQ(engine.CallFunction(Text(longName), 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"long");
+        ASSERT_EQ(engine.CallFunction(Text(longName) + u'\u0100' + u"tail", 1), 1);
+        EXPECT_EQ(engine.ResultString(), u"long");
+        EXPECT_EQ(engine.CallFunction(u"\u0100two", 1), 0);  // the empty name
+        EXPECT_EQ(Error(), "attempt to call a nil value");
+    }
+}
+
+namespace {
+
+int callEvents = 0;
+
+void CountCall(lua_State*, lua_Debug*)
+{
+    ++callEvents;
+}
+
+}  // namespace
+
+// A call with numbers by a name used before, of any length and among many names, runs nothing
+// but the function itself: a host's call hook sees no frame of the engine's own.
+TEST_F(CallTest, NameCalledBeforeRunsOnlyItsFunction)
+{
+    std::vector<std::string> names = {"f", "two", "four", "eight_ch", "nine_char",
+                                      "thirteen_char", std::string(40, 'x') + "_long"};
+    for (int i = 1; i <= 8; ++i) names.push_back("f" + std::to_string(i));
+    std::string source;
+    for (const std::string& name : names) source += "function " + name + "() return 1 end\n";
+    Run(source);
+    for (const std::string& name : names) ASSERT_EQ(engine.CallFunction(Text(name), 1), 1);
+    lua_sethook(engine.luaState, CountCall, LUA_MASKCALL, 0);
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& name : names) {
+            callEvents = 0;
+            engine.ClearArgs();
+            engine.AddNumberArg(round);
+            ASSERT_EQ(engine.CallFunction(Text(name), 1), 1) << name;
+            EXPECT_EQ(callEvents, 1) << name;
+        }
+    }
+    lua_sethook(engine.luaState, nullptr, 0, 0);
 }

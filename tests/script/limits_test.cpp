@@ -125,3 +125,23 @@ TEST(LimitTest, CountHookStopsAnEndlessScriptAndTheEngineGoesOn)
     ASSERT_EQ(engine.LoadString(u"x = 1"), 1);
     EXPECT_EQ(engine.Execute(), 1);
 }
+
+// Keeping the names calls are made by takes memory once for each state; with none to be had,
+// calls by any number of names go on as they would without it.
+TEST(LimitTest, CallsSucceedWithNoMemoryToKeepTheirNames)
+{
+    MemoryLimit memory{1 << 20};
+    ScriptEngine engine(AllocateWithin, &memory);
+    ASSERT_EQ(engine.LoadString(u"function f(x) return x end function g(x) return -x end"), 1);
+    ASSERT_EQ(engine.Execute(), 1);
+    lua_gc(engine.luaState, LUA_GCCOLLECT, 0);
+    memory.limit = memory.inUse;
+    for (int round = 0; round < 3; ++round) {
+        for (const char16_t* name : {u"f", u"g"}) {
+            engine.ClearArgs();
+            engine.AddNumberArg(2);
+            ASSERT_EQ(engine.CallFunction(name, 1), 1) << Ascii(engine.ErrorText());
+            EXPECT_EQ(engine.ResultNumber(), name[0] == u'f' ? 2.0 : -2.0);
+        }
+    }
+}
