@@ -1,6 +1,7 @@
 // The battle loop: set-up, then one frame per pass until the closing prompt is confirmed.
 #include "game/battle.h"
 
+#include "game/enemy_grid.h"
 #include "game/game.h"
 #include "game/laser_grid.h"
 #include "game/records.h"
@@ -24,6 +25,7 @@ void RunControlPass(BattleLoopState& battle)
     } else {
         playerAlive = 0;
     }
+    const EnemyGridScope enemyGrid;  // ships stand still while they steer
     shipList.ForEach([&](TShip& ship) {
         if (ship.controller == kSteeredByPlayer) {
             playerAlive = 1;

@@ -111,7 +111,7 @@ public:
         }
         ++presentedFrames_;
         if (frameHook_) frameHook_(presentedFrames_);
-        lastFrame_ = BackBuffer().pixels;
+        if (!DrawCallsEmptied()) lastFrame_ = BackBuffer().pixels;
     }
 
     void PumpEvents() override

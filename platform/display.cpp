@@ -52,6 +52,7 @@ void PresentFrame(PresentSync sync)
 void ClearFrame()
 {
     DrawHookScope hookScope(DrawCall::Clear);
+    if (drawCallsEmptied) return;
     std::vector<std::uint32_t>& pixels = BackBuffer().pixels;
     std::fill(pixels.begin(), pixels.end(), 0u);
 }

@@ -64,8 +64,15 @@ DrawHook drawHook = nullptr;
 
 void SetDrawHook(DrawHook hook) { drawHook = hook; }
 
+bool drawCallsEmptied = false;
+
+void SetDrawCallsEmptied(bool emptied) { drawCallsEmptied = emptied; }
+
+bool DrawCallsEmptied() { return drawCallsEmptied; }
+
 void DrawImage(int handle, float x, float y) {
     DrawHookScope hookScope(DrawCall::Image);
+    if (drawCallsEmptied) return;
     Image* image = FindImage(handle);
     if (!image) return;
     PrepareForDrawing(*image);
@@ -76,6 +83,7 @@ void DrawImage(int handle, float x, float y) {
 
 void DrawText(std::string_view text, float x, float y) {
     DrawHookScope hookScope(DrawCall::Text);
+    if (drawCallsEmptied) return;
     static std::vector<std::uint32_t> storage;
     render::Source source;
     if (!BuildTextStrip(text, storage, source.straight)) return;

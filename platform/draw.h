@@ -41,4 +41,11 @@ enum class DrawCall { Image, Text, Present, Clear };
 using DrawHook = void (*)(DrawCall call, bool entering);
 void SetDrawHook(DrawHook hook);
 
+// Benchmarks of the pure logic empty the drawing calls: DrawImage, DrawText and ClearFrame
+// then return at once, and PresentFrame only lets the backend's clock take its frame step
+// (the headless backend keeps no picture, the SDL one shows the back buffer as it stands).
+// The hook still brackets every call. Off by default; nothing the game reads changes.
+void SetDrawCallsEmptied(bool emptied);
+bool DrawCallsEmptied();
+
 }  // namespace platform

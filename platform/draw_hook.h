@@ -5,6 +5,7 @@
 namespace platform {
 
 extern DrawHook drawHook;
+extern bool drawCallsEmptied;  // see SetDrawCallsEmptied
 
 // Reports entering on construction and leaving on destruction, when a hook is set.
 class DrawHookScope {

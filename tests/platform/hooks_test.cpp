@@ -32,6 +32,7 @@ protected:
     void TearDown() override
     {
         platform::SetDrawHook(nullptr);
+        platform::SetDrawCallsEmptied(false);
         platform::headless::Shutdown();
     }
 };
@@ -52,6 +53,41 @@ TEST_F(HooksTest, DrawHookBracketsEveryDrawingCall)
         {DrawCall::Image, true},   {DrawCall::Image, false}, {DrawCall::Text, true},  {DrawCall::Text, false},
         {DrawCall::Present, true}, {DrawCall::Present, false}, {DrawCall::Clear, true}, {DrawCall::Clear, false}};
     EXPECT_EQ(drawCalls, expected);
+}
+
+// Emptied, the drawing calls touch no pixel and keep no picture, but the hook still brackets
+// them and a presented frame still takes the virtual clock's frame step.
+TEST_F(HooksTest, EmptiedDrawCallsDrawNothingButTheFrameStepStays)
+{
+    const int image = platform::LoadImageFromMemory(fixtures::Tga(std::vector<std::uint32_t>(16, 0xFFFF0000u), 4, 4, true));
+    ASSERT_NE(image, 0);
+    platform::DrawImage(image, 10, 10);
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    const std::vector<std::uint32_t> drawn = platform::headless::LastPresentedFrame();
+    ASSERT_NE(drawn, std::vector<std::uint32_t>(drawn.size(), 0u));
+
+    platform::SetDrawCallsEmptied(true);
+    EXPECT_TRUE(platform::DrawCallsEmptied());
+    platform::SetDrawHook([](DrawCall call, bool entering) { drawCalls.emplace_back(call, entering); });
+    platform::ClearFrame();  // the back buffer keeps the red square
+    platform::DrawText("ab", 0, 0);
+    const std::int64_t before = platform::headless::NowMicros();
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    EXPECT_EQ(platform::headless::NowMicros(), (before / 16000 + 1) * 16000);
+    EXPECT_EQ(platform::headless::PresentedFrames(), 2);
+    platform::SetDrawHook(nullptr);
+    EXPECT_EQ(drawCalls.size(), 6u);
+
+    platform::SetDrawCallsEmptied(false);
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    EXPECT_EQ(platform::headless::LastPresentedFrame(), drawn) << "emptied, ClearFrame cleared nothing";
+    platform::ClearFrame();
+    platform::SetDrawCallsEmptied(true);
+    platform::DrawImage(image, 10, 10);
+    platform::SetDrawCallsEmptied(false);
+    platform::PresentFrame(platform::PresentSync::Immediate);
+    EXPECT_EQ(platform::headless::LastPresentedFrame(), std::vector<std::uint32_t>(drawn.size(), 0u))
+        << "emptied, DrawImage drew";
 }
 
 TEST_F(HooksTest, ClockHookSeesEveryReadingUntilTheBackendIsRestarted)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "harness/battle_trace.h"
+#include "game/enemy_grid.h"
 #include "game/laser_grid.h"
 
 namespace {
@@ -113,6 +114,7 @@ void ExpectKeptTrace()
 TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
 {
     ASSERT_TRUE(LaserGridEnabled());
+    ASSERT_TRUE(EnemyGridEnabled());
     ExpectKeptTrace();
 }
 
@@ -122,6 +124,23 @@ TEST(BattleTraceTest, PlainLaserWalkGivesTheKeptTrace)
     SetLaserGridEnabled(false);
     ExpectKeptTrace();
     SetLaserGridEnabled(true);
+}
+
+// The enemy grid only saves work too: the nearest-enemy search through the grid for every
+// field (the golden battle's is too small for it by default) and walking every ship give the
+// same battle. (equal_trace_test.cpp compares the two in a battle of 800 ships.)
+TEST(BattleTraceTest, EnemyGridForEveryFieldGivesTheKeptTrace)
+{
+    SetEnemyGridEnabled(true, true);
+    ExpectKeptTrace();
+    SetEnemyGridEnabled(true);
+}
+
+TEST(BattleTraceTest, PlainEnemyWalkGivesTheKeptTrace)
+{
+    SetEnemyGridEnabled(false);
+    ExpectKeptTrace();
+    SetEnemyGridEnabled(true);
 }
 
 }  // namespace
