@@ -33,6 +33,8 @@ struct Avx2 {
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     static V ShiftRight16(V a, int n) { return _mm256_srli_epi16(a, n); }
+    static V ShiftLeft16(V a, int n) { return _mm256_slli_epi16(a, n); }
+    static V MulRound15(V a, V b) { return _mm256_mulhrs_epi16(a, b); }
     static V AlphaOf16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
     static V AddSaturate8(V a, V b) { return _mm256_adds_epu8(a, b); }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
