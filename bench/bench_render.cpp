@@ -4,9 +4,10 @@
 //
 // SDL gets the cheapest call that draws the same picture: screen and texture formats it blits
 // between without conversion, blend mode NONE where the picture is opaque, source and
-// destination cropped to the screen, nothing uploaded or converted per frame. Before timing, each case is drawn once by both on
-// the same background and the pictures compared ("picture <case>: ... same picture"); the
-// program fails when they differ by more than SDL's way of sampling explains.
+// destination cropped to the screen, nothing uploaded or converted per frame. Before timing,
+// each case is drawn by both on the same background and the pictures compared ("picture
+// <case>: ... same picture"); the program fails when they differ by more than SDL's way of
+// sampling explains. --draw=<benchmark>,<times> only draws, for counting instructions.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -285,15 +286,18 @@ void SdlRotated(SDL_Renderer* renderer, SDL_Texture* texture, const Picture& pic
         double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
         for (int corner = 0; corner < 4; ++corner) {  // the screen's corners in texels
             double dx = (corner & 1 ? kScreenWidth : 0) - sprite.x, dy = (corner & 2 ? kScreenHeight : 0) - sprite.y;
-            double u = (c * dx + s * dy) / scale + picture.width / 2.0, v = (c * dy - s * dx) / scale + picture.height / 2.0;
+            double u = (c * dx + s * dy) / scale + picture.width / 2.0;
+            double v = (c * dy - s * dx) / scale + picture.height / 2.0;
             u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
         }
-        int left = int(std::max(0.0, std::floor(u0) - 2)), right = int(std::min(double(picture.width), std::ceil(u1) + 2));
-        int top = int(std::max(0.0, std::floor(v0) - 2)), bottom = int(std::min(double(picture.height), std::ceil(v1) + 2));
+        int left = int(std::max(0.0, std::floor(u0) - 2)), top = int(std::max(0.0, std::floor(v0) - 2));
+        int right = int(std::min(double(picture.width), std::ceil(u1) + 2));
+        int bottom = int(std::min(double(picture.height), std::ceil(v1) + 2));
         if (left >= right || top >= bottom) return;
         from = SDL_Rect{left, top, right - left, bottom - top};
-        to = SDL_FRect{float(sprite.x + (left - picture.width / 2.0) * scale), float(sprite.y + (top - picture.height / 2.0) * scale),
-                       float(from.w * scale), float(from.h * scale)};
+        to = SDL_FRect{float(sprite.x + (left - picture.width / 2.0) * scale),
+                       float(sprite.y + (top - picture.height / 2.0) * scale), float(from.w * scale),
+                       float(from.h * scale)};
     }
     SDL_FPoint centre{sprite.x - to.x, sprite.y - to.y};
     SDL_RenderCopyExF(renderer, texture, &from, &to, sprite.rotation, &centre, SDL_FLIP_NONE);
