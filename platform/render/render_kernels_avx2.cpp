@@ -33,6 +33,8 @@ struct Avx2 {
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     static V ShiftRight16(V a, int n) { return _mm256_srli_epi16(a, n); }
+    static V ShiftLeft16(V a, int n) { return _mm256_slli_epi16(a, n); }
+    static V MulRound15(V a, V b) { return _mm256_mulhrs_epi16(a, b); }
     static V AlphaOf16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
     static V AddSaturate8(V a, V b) { return _mm256_adds_epu8(a, b); }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
@@ -48,9 +50,20 @@ struct Avx2 {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), index, 4);
     }
     static V Window(const std::uint32_t* p, V offsets) { return _mm256_permutevar8x32_epi32(Load(p), offsets); }
+    static V Lanes() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
     static V Coordinates(std::int32_t start, std::int32_t step) {
-        V lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(Lanes(), _mm256_set1_epi32(step)));
+    }
+    static V CoordinatesOfFirst(std::int32_t start, std::int32_t step, int count) {
+        V lanes = _mm256_min_epi32(Lanes(), _mm256_set1_epi32(count - 1));
         return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(step)));
+    }
+    static V FirstLanes(int count) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), Lanes()); }
+    static V LoadFirst(const std::uint32_t* p, int count) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(count));
+    }
+    static void StoreFirst(std::uint32_t* p, V x, int count) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(count), x);
     }
 };
 
