@@ -1,7 +1,6 @@
 // TGA by our own reader: uncompressed and run-length encoded, 24- and 32-bit true colour and
 // 8-bit grey, any origin corner. Every read is checked against the end of the data.
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "platform/image_decode.h"

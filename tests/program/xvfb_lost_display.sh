@@ -36,7 +36,8 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 start_xvfb() {
   : >"$displayfile"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayfile" 2>>"$output/xvfb.log" &
+  # -noreset: the check below is a client too, and the server must not reset as it leaves.
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$displayfile" 2>>"$output/xvfb.log" &
   xvfb=$!
   for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
   [ -s "$displayfile" ] || return 1
