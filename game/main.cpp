@@ -12,5 +12,7 @@ int main()
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     platform::SetProgramFolder(error ? std::string(".") : self.parent_path().string());
-    return platform::RunProgram(RunGame);
+    const int status = platform::RunProgram(RunGame);
+    ClearBattle();  // a battle ended by a close request or a signal still holds its records
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <memory>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/image/image_decode.h"
@@ -79,20 +80,31 @@ void PrepareForDrawing(Image& image) {
     image.prepared = true;
 }
 
+// A failed allocation anywhere on the way (the file's bytes, the pixels, the drawing copies)
+// fails the load like a damaged file, naming it: a too large image fits no budget either.
 int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags) {
-    DecodedImage decoded;
-    std::string error;
-    if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::move(error));
-    return AddImage(std::move(decoded), flags);
+    try {
+        DecodedImage decoded;
+        std::string error;
+        if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::move(error));
+        return AddImage(std::move(decoded), flags);
+    } catch (const std::bad_alloc&) {
+        return RecordLoadError("out of memory");
+    }
 }
 
 int LoadImage(std::string_view path, int flags) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(path, bytes, error)) return RecordLoadError(std::move(error));
-    DecodedImage decoded;
-    if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
-    return AddImage(std::move(decoded), flags);
+    try {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!ReadWholeFile(path, bytes, error)) return RecordLoadError(std::move(error));
+        DecodedImage decoded;
+        if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
+        bytes = {};  // not kept while the drawing copies are made
+        return AddImage(std::move(decoded), flags);
+    } catch (const std::bad_alloc&) {
+        return RecordLoadError(std::string(path) + ": out of memory");
+    }
 }
 
 const std::string& LastImageError() { return gLastError; }

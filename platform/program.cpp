@@ -1,6 +1,7 @@
 #include "platform/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 namespace platform {
 namespace {
 
+constexpr int kErrorStatus = 255;
 std::string programFolder;
 
 void ShutDownDevices()
@@ -34,9 +36,20 @@ void EndProgram(int status) { throw ProgramExit{status}; }
 
 void Fail(const std::string& message) { throw PlatformError(message); }
 
+void FailAtOnce(const char* message)
+{
+    static bool failing = false;
+    if (failing) std::_Exit(kErrorStatus);  // failed again while stopping
+    failing = true;
+    std::fprintf(stderr, "%s\n", message);
+    CurrentBackend().StopAudio();
+    // No destructors run: the program may be anywhere, in the middle of a library's call.
+    std::fflush(nullptr);
+    std::_Exit(kErrorStatus);
+}
+
 int RunProgram(void (*body)())
 {
-    constexpr int kErrorStatus = 255;
     int status = 0;
     try {
         body();

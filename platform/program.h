@@ -26,6 +26,11 @@ const std::string& ProgramFolder();
 // Ends the program with an error message (status 255).
 [[noreturn]] void Fail(const std::string& message);
 
+// Ends the program at once with an error message (status 255) from where the stack cannot be
+// unwound, such as a C library's callback: prints the message as one line, stops the audio
+// device and ends the process without running any destructor (_Exit).
+[[noreturn]] void FailAtOnce(const char* message);
+
 // Runs body as the whole program: returns its exit status (0 when body returns,
 // the status of EndProgram, or 255 after printing an uncaught error to stderr).
 // Shuts the display and audio down on the way out.

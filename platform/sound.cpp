@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -52,25 +53,36 @@ Sound MakeSound(DecodedSound&& decoded)
 
 }  // namespace
 
+// A failed allocation anywhere on the way fails the load like a damaged file, naming it.
 int LoadSound(std::string_view path, int flags)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, lastError)) return 0;
-    const int sound = LoadSoundFromMemory(bytes, flags);
-    // Like the image loader's, a file's error names the file.
-    if (sound == 0) lastError = std::string(path) + ": " + lastError;
-    return sound;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes, lastError)) return 0;
+        const int sound = LoadSoundFromMemory(bytes, flags);
+        // Like the image loader's, a file's error names the file.
+        if (sound == 0) lastError = std::string(path) + ": " + lastError;
+        return sound;
+    } catch (const std::bad_alloc&) {
+        lastError = std::string(path) + ": out of memory";
+        return 0;
+    }
 }
 
 // No flag changes how a sound loads: every sound plays once to its end.
 int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int)
 {
-    DecodedSound decoded;
-    if (!DecodeWav(bytes, decoded, lastError)) return 0;
-    Sound sound = MakeSound(std::move(decoded));
-    const Lock lock(soundStore.lock);
-    soundStore.sounds.push_back(std::move(sound));
-    return static_cast<int>(soundStore.sounds.size());
+    try {
+        DecodedSound decoded;
+        if (!DecodeWav(bytes, decoded, lastError)) return 0;
+        Sound sound = MakeSound(std::move(decoded));
+        const Lock lock(soundStore.lock);
+        soundStore.sounds.push_back(std::move(sound));
+        return static_cast<int>(soundStore.sounds.size());
+    } catch (const std::bad_alloc&) {
+        lastError = "out of memory";
+        return 0;
+    }
 }
 
 const std::string& LastSoundError() { return lastError; }

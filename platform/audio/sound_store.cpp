@@ -2,6 +2,6 @@
 
 namespace platform {
 
-SoundStore soundStore;
+SoundStore& soundStore = *new SoundStore;
 
 }  // namespace platform

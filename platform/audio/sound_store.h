@@ -36,6 +36,8 @@ struct SoundStore {
     int nextChannelId = 1;
 };
 
-extern SoundStore soundStore;
+// Never destroyed: the audio thread may still mix from it while the program exits, also by an
+// exit from inside a library that no code of ours sees coming.
+extern SoundStore& soundStore;
 
 }  // namespace platform

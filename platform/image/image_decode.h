@@ -19,6 +19,15 @@ struct DecodedImage {
 // coordinates must not overflow.
 inline constexpr int kMaxImageSide = 16384;
 
+// Images of more pixels than this are refused before any pixel buffer is allocated: far more
+// than the game's largest (1280 x 1024), far less than would exhaust the memory (its pixels
+// take 256 MB). A decoder writes the pixels into the final buffer itself, keeping no second
+// copy of them.
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(8192) * 8192;
+
+// Empty when the size is within the budget, else the reason ("image too large (...)").
+std::string PixelBudgetError(std::uint64_t width, std::uint64_t height);
+
 // Each returns false with a reason in error; out is then left empty.
 bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
 bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);

@@ -3,9 +3,11 @@
 // as a file that ends early, count as failures: a half-grey picture is not a loaded image.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <memory>
+#include <new>
 
 #include "image_decode.h"
 
@@ -32,10 +34,19 @@ void OnMessage(j_common_ptr info, int level) {
 struct JpegReader {
     const std::uint8_t* data;
     std::size_t size;
-    // Called once the size is known; returns a buffer of height * width * 3 bytes (RGB).
-    std::uint8_t* (*allocate)(void* context, int width, int height);
+    // Called once the size is known; sets pixels to the image's buffer of height * width ARGB
+    // words and row to one of width * 3 bytes (a scanline in RGB), or returns the reason
+    // there are none.
+    const char* (*allocate)(void* context, int width, int height, std::uint32_t** pixels, std::uint8_t** row);
+    // Called with the size the header claims, before libjpeg allocates for it; returns the
+    // reason it is refused, or nullptr.
+    const char* (*checkSize)(void* context, std::uint64_t width, std::uint64_t height);
     void* context;
 };
+
+// libjpeg's own memory for one image (for a progressive or multi-scan file it keeps every
+// coefficient) may be as much as the pixels' buffer and a little more; past that it fails.
+constexpr std::size_t kDecoderMemorySlack = std::size_t(16) << 20;
 
 // Returns nullptr on success, else the reason (valid while errors lives).
 const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors) {
@@ -44,8 +55,9 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors) {
     errors->manager.error_exit = OnError;
     errors->manager.emit_message = OnMessage;
     if (setjmp(errors->jump)) {
+        const bool overBudget = errors->manager.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress(&info);
-        return errors->message;
+        return overBudget ? "needs more memory to decode than its pixels take (too many scans kept)" : errors->message;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reader->data, static_cast<unsigned long>(reader->size));
@@ -59,62 +71,80 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors) {
         jpeg_destroy_decompress(&info);
         return "image too large";
     }
+    if (const char* failure = reader->checkSize(reader->context, info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return failure;
+    }
     info.out_color_space = JCS_RGB;  // greyscale is expanded too
+    info.mem->max_memory_to_use =
+        long(std::size_t(info.image_width) * info.image_height * sizeof(std::uint32_t) + kDecoderMemorySlack);
     jpeg_start_decompress(&info);
     if (info.output_components != 3) {
         jpeg_destroy_decompress(&info);
         return "unexpected output layout";
     }
-    std::uint8_t* pixels = reader->allocate(reader->context, int(info.output_width), int(info.output_height));
-    if (!pixels) {
+    std::uint32_t* pixels = nullptr;
+    std::uint8_t* rgb = nullptr;
+    if (const char* failure =
+            reader->allocate(reader->context, int(info.output_width), int(info.output_height), &pixels, &rgb)) {
         jpeg_destroy_decompress(&info);
-        return "out of memory";
+        return failure;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + std::size_t(info.output_scanline) * info.output_width * 3;
+        std::uint32_t* to = pixels + std::size_t(info.output_scanline) * info.output_width;
+        JSAMPROW row = rgb;
         jpeg_read_scanlines(&info, &row, 1);
+        for (JDIMENSION x = 0; x < info.output_width; ++x) {
+            to[x] = PackArgb(255, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return nullptr;
 }
 
-struct Rgb {
-    // Not cleared first: the decoder writes every byte before success, and a corrupt file that
-    // claims a huge size then fails having touched no more memory than its data covers.
-    std::unique_ptr<std::uint8_t[]> bytes;
-    int width = 0, height = 0;
+struct Target {
+    DecodedImage* out;
+    std::unique_ptr<std::uint8_t[]> row;
+    std::string reason;  // why the size is refused
 };
 
-std::uint8_t* AllocateRgb(void* context, int width, int height) {
-    auto* rgb = static_cast<Rgb*>(context);
+const char* CheckSize(void* context, std::uint64_t width, std::uint64_t height) {
+    auto* target = static_cast<Target*>(context);
     try {
-        rgb->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * height * 3);
-    } catch (...) {
-        return nullptr;
+        target->reason = PixelBudgetError(width, height);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
     }
-    rgb->width = width;
-    rgb->height = height;
-    return rgb->bytes.get();
+    return target->reason.empty() ? nullptr : target->reason.c_str();
+}
+
+const char* AllocatePixels(void* context, int width, int height, std::uint32_t** pixels, std::uint8_t** row) {
+    auto* target = static_cast<Target*>(context);
+    try {
+        target->row = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * 3);
+        target->out->argb.resize(std::size_t(width) * height);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    }
+    target->out->width = width;
+    target->out->height = height;
+    *pixels = target->out->argb.data();
+    *row = target->row.get();
+    return nullptr;
 }
 
 }  // namespace
 
 bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
     out = DecodedImage{};
-    Rgb rgb;
-    JpegReader reader{bytes.data(), bytes.size(), AllocateRgb, &rgb};
+    Target target{&out, nullptr, {}};
+    JpegReader reader{bytes.data(), bytes.size(), AllocatePixels, CheckSize, &target};
     JpegErrors errors{};
     if (const char* failure = ReadJpeg(&reader, &errors)) {
         error = std::string("JPEG: ") + failure;
+        out = DecodedImage{};
         return false;
-    }
-    out.width = rgb.width;
-    out.height = rgb.height;
-    out.argb.resize(std::size_t(out.width) * out.height);
-    for (std::size_t i = 0; i < out.argb.size(); ++i) {
-        const std::uint8_t* p = &rgb.bytes[i * 3];
-        out.argb[i] = PackArgb(255, p[0], p[1], p[2]);
     }
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <memory>
+#include <new>
 
 #include "image_decode.h"
 
@@ -18,8 +18,9 @@ struct PngReader {
     std::size_t size;
     std::size_t offset;
     char error[160];
-    // Called once the size is known; returns a buffer of height * width * 4 bytes (RGBA).
-    std::uint8_t* (*allocate)(void* context, int width, int height, bool hasAlpha);
+    // Called once the size is known; sets pixels to a buffer of height * width * 4 bytes
+    // (RGBA), or returns the reason there is none.
+    const char* (*allocate)(void* context, int width, int height, bool hasAlpha, std::uint8_t** pixels);
     void* context;
 };
 
@@ -79,8 +80,10 @@ const char* ReadPng(PngReader* reader) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
 
-    std::uint8_t* pixels = reader->allocate(reader->context, int(width), int(height), hasAlpha);
-    if (!pixels) png_error(png, "out of memory");
+    std::uint8_t* pixels = nullptr;
+    if (const char* failure = reader->allocate(reader->context, int(width), int(height), hasAlpha, &pixels)) {
+        png_error(png, failure);
+    }
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels + std::size_t(y) * width * 4, nullptr);
     }
@@ -89,44 +92,44 @@ const char* ReadPng(PngReader* reader) {
     return nullptr;
 }
 
-struct Rgba {
-    // Not cleared first: the decoder writes every byte before success, and a corrupt file that
-    // claims a huge size then fails having touched no more memory than its data covers.
-    std::unique_ptr<std::uint8_t[]> bytes;
-    int width = 0, height = 0;
-    bool hasAlpha = false;
+// The decoded image itself receives the rows: each pixel's four bytes (R, G, B, A) are
+// turned into its ARGB word in place afterwards.
+struct Target {
+    DecodedImage* out;
+    std::string reason;  // why there is no buffer
 };
 
-std::uint8_t* AllocateRgba(void* context, int width, int height, bool hasAlpha) {
-    auto* rgba = static_cast<Rgba*>(context);
+const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, std::uint8_t** pixels) {
+    auto* target = static_cast<Target*>(context);
     try {
-        rgba->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * height * 4);
-    } catch (...) {
-        return nullptr;
+        target->reason = PixelBudgetError(std::uint64_t(width), std::uint64_t(height));
+        if (!target->reason.empty()) return target->reason.c_str();
+        target->out->argb.resize(std::size_t(width) * height);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
     }
-    rgba->width = width;
-    rgba->height = height;
-    rgba->hasAlpha = hasAlpha;
-    return rgba->bytes.get();
+    target->out->width = width;
+    target->out->height = height;
+    target->out->hasAlpha = hasAlpha;
+    *pixels = reinterpret_cast<std::uint8_t*>(target->out->argb.data());
+    return nullptr;
 }
 
 }  // namespace
 
 bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
     out = DecodedImage{};
-    Rgba rgba;
-    PngReader reader{bytes.data(), bytes.size(), 0, {}, AllocateRgba, &rgba};
+    Target target{&out, {}};
+    PngReader reader{bytes.data(), bytes.size(), 0, {}, AllocatePixels, &target};
     if (const char* failure = ReadPng(&reader)) {
         error = std::string("PNG: ") + failure;
+        out = DecodedImage{};
         return false;
     }
-    out.width = rgba.width;
-    out.height = rgba.height;
-    out.hasAlpha = rgba.hasAlpha;
-    out.argb.resize(std::size_t(out.width) * out.height);
-    for (std::size_t i = 0; i < out.argb.size(); ++i) {
-        const std::uint8_t* p = &rgba.bytes[i * 4];
-        out.argb[i] = PackArgb(p[3], p[0], p[1], p[2]);
+    for (std::uint32_t& pixel : out.argb) {
+        std::uint8_t p[4];
+        std::memcpy(p, &pixel, 4);
+        pixel = PackArgb(p[3], p[0], p[1], p[2]);
     }
     return true;
 }

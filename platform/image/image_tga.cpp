@@ -1,7 +1,7 @@
 // TGA by our own reader: uncompressed and run-length encoded, 24- and 32-bit true colour and
 // 8-bit grey, any origin corner. Every read is checked against the end of the data.
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "image_decode.h"
 
@@ -122,29 +122,37 @@ bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
         error = "TGA: truncated file";
         return false;
     }
-    std::vector<std::uint32_t> filed(count);
-    if (!ReadPixels(bytes.data() + skip, bytes.size() - skip, rle, bytesPerPixel, hasAlpha, filed.data(),
-                    filed.size())) {
+    std::string overBudget = PixelBudgetError(std::uint64_t(h.width), std::uint64_t(h.height));
+    if (!overBudget.empty()) {
+        error = "TGA: " + overBudget;
+        return false;
+    }
+    // Read in file order into the image's own buffer, then put the rows top first and the
+    // columns left first in place, whatever corner the file starts at.
+    try {
+        out.argb.resize(count);
+    } catch (const std::bad_alloc&) {
+        error = "TGA: out of memory";
+        return false;
+    }
+    if (!ReadPixels(bytes.data() + skip, bytes.size() - skip, rle, bytesPerPixel, hasAlpha, out.argb.data(),
+                    out.argb.size())) {
+        out = DecodedImage{};
         error = "TGA: truncated file";
         return false;
     }
-
-    // Put the rows top first and the columns left first, whatever corner the file starts at.
     bool topOrigin = (h.descriptor & 0x20) != 0;
     bool rightOrigin = (h.descriptor & 0x10) != 0;
+    auto row = [&](int y) { return out.argb.begin() + std::ptrdiff_t(y) * h.width; };
+    if (!topOrigin) {
+        for (int y = 0; y < h.height / 2; ++y) std::swap_ranges(row(y), row(y + 1), row(h.height - 1 - y));
+    }
+    if (rightOrigin) {
+        for (int y = 0; y < h.height; ++y) std::reverse(row(y), row(y + 1));
+    }
     out.width = h.width;
     out.height = h.height;
     out.hasAlpha = hasAlpha;
-    out.argb.resize(filed.size());
-    for (int y = 0; y < h.height; ++y) {
-        const std::uint32_t* from = &filed[std::size_t(topOrigin ? y : h.height - 1 - y) * h.width];
-        std::uint32_t* to = &out.argb[std::size_t(y) * h.width];
-        if (rightOrigin) {
-            for (int x = 0; x < h.width; ++x) to[x] = from[h.width - 1 - x];
-        } else {
-            std::memcpy(to, from, sizeof(std::uint32_t) * h.width);
-        }
-    }
     return true;
 }
 

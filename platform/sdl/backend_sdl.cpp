@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "platform/program.h"
 #include "platform/sound.h"
 #include "sdl_backend.h"
+#include "x11_errors.h"
 
 namespace platform {
 namespace {
@@ -51,6 +54,21 @@ void PostTypedText(const char* text)
         if (character <= 0xFFFF) PostTypedChar(character);
         bytes += length;
     }
+}
+
+// A hang-up (the terminal closed) ends the program like SIGTERM, which SDL turns into a quit
+// event: the flag is raised here and read where the events are pumped.
+volatile std::sig_atomic_t hangUpPending = 0;
+
+void OnHangUp(int) { hangUpPending = 1; }
+
+void CatchHangUp()
+{
+    struct sigaction action {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 void SDLCALL FillAudioBuffer(void*, Uint8* stream, int length)
@@ -112,6 +130,10 @@ public:
 
     void PumpEvents() override
     {
+        if (hangUpPending) {
+            hangUpPending = 0;
+            PostCloseRequest();
+        }
         if (!window_) return;
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
@@ -184,6 +206,9 @@ private:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Fail(std::string("cannot start the video: ") + SDL_GetError());
         }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) RouteX11Errors();
+        CatchHangUp();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // Created at the desktop's size too, so that it covers the screen even where no window
         // manager honours the full-screen request (a bare X server).

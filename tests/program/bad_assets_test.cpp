@@ -1,5 +1,7 @@
 // A damaged or missing asset file ends the program with a message that names the file and
-// status 255, at the moment the file is needed: never a crash, never a hang.
+// status 255, at the moment the file is needed: never a crash, never a hang. So does a small
+// file that claims a huge image (refused before its pixels are allocated: the run's memory
+// stays far below what they would take), and an allocation that fails while a file loads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#define ALLOCATION_COUNTER_STATE_ONLY  // the operators are frame_allocation_test.cpp's
+#include "harness/allocation_counter.h"
+#include "tests/platform/image_bombs.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -43,6 +48,7 @@ struct BadAssetCase {
     std::function<void(AssetCopy&, const std::string&)> damage;
     std::vector<std::string> named;                // the message names one of these, as the game does
     std::function<void(Script&)> keys = Fight;     // far enough to need the file
+    const char* reason = "";                       // also in the message
 };
 
 void PrintTo(const BadAssetCase& c, std::ostream* out) { *out << c.name; }
@@ -53,6 +59,14 @@ const auto kCutInHalf = [](AssetCopy& copy, const std::string& file) {
     copy.Truncate(file, fs::file_size(fs::path(copy.Folder()) / file) / 2);
 };
 const auto kCutInHeader = [](AssetCopy& copy, const std::string& file) { copy.Truncate(file, 30); };
+// Small files that claim 16384 x 16384 (PNG, JPEG) or 12000 x 12000 pixels (TGA): 1 GB or
+// more of pixels each.
+const auto kPngBomb = [](AssetCopy& copy, const std::string& file) { copy.Replace(file, bombs::Png(16384, 16384)); };
+const auto kJpegBomb = [](AssetCopy& copy, const std::string& file) { copy.Replace(file, bombs::Jpeg(16384, 16384)); };
+const auto kTgaBomb = [](AssetCopy& copy, const std::string& file) { copy.Replace(file, bombs::Tga(12000, 12000)); };
+
+// Far below the gigabyte a bomb's pixels take, well above the whole game's needs.
+constexpr long long kMostHeldBytes = 512ll << 20;
 
 class BadAssetTest : public ::testing::TestWithParam<BadAssetCase> {};
 
@@ -71,11 +85,15 @@ TEST_P(BadAssetTest, EndsTheProgramWithAMessageNamingTheFile)
     AddKeyPress(script, 7500, vk::Enter);
 
     WholeProgram run;
+    const long long before = allocation_counter::heldBytes;
+    allocation_counter::ResetPeak();
     const Ending ending = run.Run(script, copy.Folder());
     EXPECT_EQ(ending.status, 255);
     EXPECT_TRUE(std::any_of(c.named.begin(), c.named.end(),
                             [&](const std::string& name) { return ending.errorText.find(name) != std::string::npos; }))
         << "the message: " << ending.errorText;
+    EXPECT_NE(ending.errorText.find(c.reason), std::string::npos) << "the message: " << ending.errorText;
+    EXPECT_LT(allocation_counter::peakBytes - before, kMostHeldBytes);
 }
 
 const BadAssetCase kCases[] = {
@@ -91,9 +109,34 @@ const BadAssetCase kCases[] = {
     {"high_quality_backdrops", Backdrops("Backdrop/", ".jpg"), kGarbled, Backdrops("Backdrop\\", ".jpg")},
     {"low_quality_backdrops", Backdrops("Backdrop/", "LQ.jpg"), kCutInHalf, Backdrops("Backdrop\\", "LQ.jpg"),
      FightWithLowQualityBackdrops},
+    {"ship_design_bomb", {"Ships/37.png"}, kPngBomb, {"Cannot load image Ships\\37.png: PNG: image too large"}},
+    {"explosion_frame_bomb", {"Explosion/dth13.tga"}, kTgaBomb,
+     {"Cannot load image Explosion/dth13.tga: TGA: image too large"}},
+    {"backdrop_bombs", Backdrops("Backdrop/", ".jpg"), kJpegBomb, Backdrops("Backdrop\\", ".jpg"), Fight,
+     "JPEG: image too large (16384 x 16384 pixels"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfFile, BadAssetTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Allocations of 3 MB or more fail (the back buffer takes less, the music and the backdrops
+// more): the first file that needs one ends the program with status 255 and a message naming
+// it, never a bare std::bad_alloc.
+TEST(OutOfMemoryTest, AFailedAllocationWhileAFileLoadsEndsTheProgramNamingTheFile)
+{
+    Script script;
+    Fight(script);
+    AddKeyPress(script, 5000, vk::Escape);
+    AddKeyPress(script, 6000, vk::Enter);
+    AddKeyPress(script, 7000, vk::Up);
+    AddKeyPress(script, 7500, vk::Enter);
+    WholeProgram run;
+    allocation_counter::failFromBytes = std::size_t(3) << 20;
+    const Ending ending = run.Run(script);
+    allocation_counter::failFromBytes = 0;
+    EXPECT_EQ(ending.status, 255);
+    EXPECT_EQ(ending.errorText.rfind("Cannot load ", 0), 0u) << "the message: " << ending.errorText;
+    EXPECT_NE(ending.errorText.find(": out of memory\n"), std::string::npos) << "the message: " << ending.errorText;
+}
 
 }  // namespace

@@ -1,0 +1,276 @@
+// The pixel budget and the memory a load takes. Small files that claim huge images are refused
+// by their size before any pixel buffer is allocated; an image within the budget is decoded
+// into its final buffer, so that loading it never holds much more than the loaded image keeps;
+// and a failed allocation anywhere on the way fails the load with a reason naming the file.
+// Memory is followed by the counting allocator (operator new) and, in a process of its own, by
+// a limit on the address space (which sees the C libraries' own allocations too).
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness/allocation_counter.h"
+#include "platform/image.h"
+#include "platform/image/image_decode.h"
+#include "platform/sound.h"
+#include "tests/platform/image_bombs.h"
+#include "tests/platform/image_fixtures.h"
+#include "tests/platform/wav_fixtures.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+constexpr long long kMegabyte = 1 << 20;
+
+struct Bomb {
+    const char* name;
+    Bytes file;
+    const char* error;  // the start of the reason
+};
+
+std::vector<Bomb> Bombs() {
+    return {
+        {"PNG 16384 x 16384", bombs::Png(16384, 16384), "PNG: image too large (16384 x 16384 pixels"},
+        {"PNG 9000 x 9000", bombs::Png(9000, 9000), "PNG: image too large (9000 x 9000 pixels"},
+        {"JPEG 16384 x 16384", bombs::Jpeg(16384, 16384), "JPEG: image too large (16384 x 16384 pixels"},
+        {"JPEG 8193 x 8192", bombs::Jpeg(8193, 8192), "JPEG: image too large (8193 x 8192 pixels"},
+        {"TGA 12000 x 12000", bombs::Tga(12000, 12000), "TGA: image too large (12000 x 12000 pixels"},
+    };
+}
+
+class ImageBudget : public ::testing::Test {
+protected:
+    void TearDown() override {
+        allocation_counter::failFromBytes = 0;
+        platform::FreeAllImages();
+        platform::FreeAllSounds();
+    }
+};
+
+// Each bomb is a small file: the budget, not a check of the data's length, refuses it.
+TEST_F(ImageBudget, BombsAreSmallFiles) {
+    for (const Bomb& bomb : Bombs()) EXPECT_LT(bomb.file.size(), std::size_t(3 * kMegabyte)) << bomb.name;
+    EXPECT_LT(bombs::Jpeg(16384, 16384).size(), 128u);
+}
+
+TEST_F(ImageBudget, BombsAreRefusedBeforeAnyPixelBufferIsAllocated) {
+    for (const Bomb& bomb : Bombs()) {
+        const long long before = allocation_counter::heldBytes;
+        allocation_counter::ResetPeak();
+        EXPECT_EQ(platform::LoadImageFromMemory(bomb.file), 0) << bomb.name;
+        EXPECT_EQ(platform::LastImageError().rfind(bomb.error, 0), 0u)
+            << bomb.name << ": " << platform::LastImageError();
+        EXPECT_LT(allocation_counter::peakBytes - before, kMegabyte) << bomb.name;
+    }
+}
+
+// The largest image within the budget still loads (as a PNG: the cheapest to make).
+TEST_F(ImageBudget, AnImageOfTheWholeBudgetLoads) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a gigabyte of images under AddressSanitizer is slow";
+    const int handle = platform::LoadImageFromMemory(bombs::Png(8192, 8192), platform::kImagePlain);
+    ASSERT_NE(handle, 0) << platform::LastImageError();
+    EXPECT_EQ(platform::ImageWidth(handle), 8192);
+    EXPECT_EQ(platform::ReadPixel(handle, 8191, 8191), 0xFF000000u);
+}
+
+// What the process may take: what it has plus 64 MB, a quarter of the pixels of the budget.
+// Ends the process successfully when the load fails with the expected reason.
+void LoadWithinLimitedAddressSpace(const Bytes& file, const std::string& expected) {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    if (platform::LoadImageFromMemory(file) != 0) {
+        std::fprintf(stderr, "loaded\n");
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", platform::LastImageError().c_str());
+    std::_Exit(platform::LastImageError().rfind(expected, 0) == 0 ? 0 : 1);
+}
+
+TEST_F(ImageBudget, BombsAreRefusedWithinALimitedAddressSpace) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Bomb& bomb : Bombs()) {
+        EXPECT_EXIT(LoadWithinLimitedAddressSpace(bomb.file, bomb.error), ::testing::ExitedWithCode(0),
+                    "image too large")
+            << bomb.name;
+    }
+}
+
+Bytes EncodeJpeg(int width, int height, bool progressive) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    Bytes row(std::size_t(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = std::uint8_t(x);
+            row[3 * x + 1] = std::uint8_t(info.next_scanline);
+            row[3 * x + 2] = std::uint8_t(x ^ info.next_scanline);
+        }
+        JSAMPROW at = row.data();
+        jpeg_write_scanlines(&info, &at, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+Bytes GradientTga(int width, int height, bool withAlpha, bool bottomOrigin) {
+    std::vector<std::uint32_t> argb;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) argb.push_back(std::uint32_t(x * 7 + y) << 24 | std::uint32_t(x ^ y));
+    }
+    Bytes file = fixtures::Tga(argb, width, height, withAlpha);
+    if (bottomOrigin) file[17] &= ~0x20;  // the same bytes, now read bottom row first
+    return file;
+}
+
+struct Sized {
+    const char* name;
+    Bytes file;
+    int flags;
+};
+
+// Decoding writes the pixels into the final buffer: the decoder holds little besides.
+TEST_F(ImageBudget, DecodingHoldsLittleMoreThanTheDecodedPixels) {
+    constexpr int kSide = 1024;
+    const std::vector<Sized> files = {
+        {"PNG", bombs::Png(kSide, kSide), 0},
+        {"JPEG", EncodeJpeg(kSide, kSide, false), 0},
+        {"TGA", GradientTga(kSide, kSide, true, true), 0},
+        {"RLE TGA", bombs::Tga(kSide, kSide), 0},
+    };
+    for (const Sized& c : files) {
+        platform::DecodedImage decoded;
+        std::string error;
+        const long long before = allocation_counter::heldBytes;
+        allocation_counter::ResetPeak();
+        ASSERT_TRUE(platform::DecodeImage(c.file, decoded, error)) << c.name << ": " << error;
+        const long long pixels = static_cast<long long>(decoded.argb.size() * sizeof(std::uint32_t));
+        EXPECT_EQ(decoded.width, kSide);
+        EXPECT_LE(allocation_counter::peakBytes - before, pixels + pixels / 16) << c.name;
+    }
+}
+
+// A whole load peaks at no more than one and a half times what the loaded image keeps (its
+// pixels and its drawing copies).
+TEST_F(ImageBudget, LoadingPeaksAtMostHalfAgainWhatTheImageKeeps) {
+    constexpr int kSide = 1024;
+    const std::vector<Sized> files = {
+        {"PNG, plain", bombs::Png(kSide, kSide), platform::kImagePlain},
+        {"PNG, masked", bombs::Png(kSide, kSide), platform::kImageDefault},
+        {"JPEG, masked", EncodeJpeg(kSide, kSide, false), platform::kImageDefault},
+        {"progressive JPEG, masked", EncodeJpeg(kSide, kSide, true), platform::kImageDefault},
+        {"TGA with alpha", GradientTga(kSide, kSide, true, true), platform::kImageDefault},
+        {"TGA, masked", GradientTga(kSide, kSide, false, false), platform::kImageDefault},
+    };
+    for (const Sized& c : files) {
+        const long long before = allocation_counter::heldBytes;
+        allocation_counter::ResetPeak();
+        ASSERT_NE(platform::LoadImageFromMemory(c.file, c.flags), 0) << c.name << ": " << platform::LastImageError();
+        const long long kept = allocation_counter::heldBytes - before;
+        const long long peak = allocation_counter::peakBytes - before;
+        EXPECT_LE(peak * 2, kept * 3) << c.name << ": peak " << peak << " bytes, kept " << kept;
+        platform::FreeAllImages();
+    }
+}
+
+// The decoded pixels are the file's: the in-place reordering of the TGA's rows and columns and
+// the conversions of the PNG and JPEG rows give what the pixels were.
+TEST_F(ImageBudget, PixelsDecodedInPlaceAreTheFilesInEveryCorner) {
+    std::vector<std::uint32_t> argb;
+    for (int i = 0; i < 5 * 3; ++i) argb.push_back(0xFF000000u | std::uint32_t(i * 0x0A0B0C));
+    for (int descriptor : {0x00, 0x10, 0x20, 0x30}) {
+        Bytes file = fixtures::Tga(argb, 5, 3, false);
+        file[17] = std::uint8_t(descriptor);
+        platform::DecodedImage decoded;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeImage(file, decoded, error)) << error;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const int fileY = descriptor & 0x20 ? y : 2 - y;
+                const int fileX = descriptor & 0x10 ? 4 - x : x;
+                EXPECT_EQ(decoded.argb[std::size_t(y * 5 + x)], argb[std::size_t(fileY * 5 + fileX)])
+                    << "descriptor " << descriptor << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+std::string WriteTemporaryFile(const std::string& name, const Bytes& bytes) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+// Whatever allocation fails (the file's bytes, the pixels, the drawing copies), the load fails
+// with a reason naming the file; none throws.
+TEST_F(ImageBudget, AFailedAllocationFailsTheLoadNamingTheFile) {
+    const std::string path = WriteTemporaryFile("tavrenn-image-budget-" + std::to_string(getpid()) + ".tga",
+                                                GradientTga(1024, 1024, false, false));
+    // The file takes 3 MB, its pixels 4 MB (4194304 bytes), a drawing copy with its border more.
+    for (std::size_t failFrom : {std::size_t(4096), std::size_t(1) << 20, std::size_t(7) << 19,
+                                 std::size_t(4) << 20, std::size_t(4200000)}) {
+        allocation_counter::failFromBytes = failFrom;
+        int handle = -1;
+        EXPECT_NO_THROW(handle = platform::LoadImage(path, platform::kImageDefault)) << failFrom;
+        allocation_counter::failFromBytes = 0;
+        EXPECT_EQ(handle, 0) << failFrom;
+        EXPECT_EQ(platform::LastImageError().rfind(path + ": ", 0), 0u) << platform::LastImageError();
+        EXPECT_NE(platform::LastImageError().find("out of memory"), std::string::npos) << platform::LastImageError();
+    }
+    EXPECT_NE(platform::LoadImage(path, platform::kImageDefault), 0) << platform::LastImageError();
+    std::filesystem::remove(path);
+}
+
+TEST_F(ImageBudget, AFailedAllocationFailsASoundsLoadNamingTheFile) {
+    const std::string path = WriteTemporaryFile("tavrenn-sound-budget-" + std::to_string(getpid()) + ".wav",
+                                                fixtures::Wav16(std::vector<std::int16_t>(400000, 100), 1, 22050));
+    for (std::size_t failFrom : {std::size_t(4096), std::size_t(700000)}) {
+        allocation_counter::failFromBytes = failFrom;
+        int handle = -1;
+        EXPECT_NO_THROW(handle = platform::LoadSound(path)) << failFrom;
+        allocation_counter::failFromBytes = 0;
+        EXPECT_EQ(handle, 0) << failFrom;
+        EXPECT_EQ(platform::LastSoundError(), path + ": out of memory");
+    }
+    EXPECT_NE(platform::LoadSound(path), 0) << platform::LastSoundError();
+    std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The shipped program in a real window under Xvfb, its display taken away: the window killed by
+# another client (xdotool windowkill) in a battle and at the closing prompt, the X server
+# killed, the window destroyed under it (a protocol error), and the hang-up signal. Each ends
+# the program within seconds: a lost display or a protocol error with status 255 and one line
+# saying so, the hang-up with status 0 like SIGTERM; never a crash, a hang or a sanitizer
+# report. Every case runs several times, with the audio thread mixing (the dummy driver's).
+# Exits 77 (skipped) when Xvfb or xdotool is not installed.
+#   xvfb_lost_display.sh <program> <output folder> [<x_destroy_window helper>]
+set -u
+program=$1
+output=$2
+destroyer=${3:-}
+runs=${LOST_DISPLAY_RUNS:-3}
+skip=77
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit $skip; }
+done
+mkdir -p "$output"
+
+xvfb=
+game=
+displayfile=$(mktemp)
+stop_all() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  game=
+  xvfb=
+}
+trap 'stop_all; rm -f "$displayfile"' EXIT
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+start_xvfb() {
+  : >"$displayfile"
+  # -noreset: the check below is a client too, and the server must not reset as it leaves.
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$displayfile" 2>>"$output/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
+  [ -s "$displayfile" ] || return 1
+  export DISPLAY=:$(head -n1 "$displayfile")
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# The program's window as it is now: SDL may have replaced the first one it made.
+current_window() { xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | tail -n1; }
+
+press() {
+  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.4}"
+}
+
+# Starts the program and Xvfb; sets window. The splash screens are skipped.
+start_game() {
+  local log=$1
+  start_xvfb || { echo "Xvfb did not start"; return 1; }
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SMOKE_AUDIODRIVER:-dummy} "$program" >"$log" 2>&1 &
+  game=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window titled Tavrenn 5 Orlemar"; return 1; }
+  sleep 1
+  xdotool windowfocus "$(current_window)" 2>/dev/null
+  for key in a b c d e f; do press "$key" 0.3; done
+  sleep 0.5
+}
+
+# Waits up to 15 s for the program to end; sets status to its status, or to "hang".
+wait_for_end() {
+  status=hang
+  for _ in $(seq 150); do
+    if ! kill -0 "$game" 2>/dev/null; then
+      wait "$game"
+      status=$?
+      game=
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Checks how a run ended: the status, the line the program wrote, and no sanitizer report.
+check_ending() {
+  local name=$1 status=$2 wanted=$3 line=$4 log=$5
+  if [ "$status" != "$wanted" ]; then
+    fail "$name: status $status, wanted $wanted: $(head -c 2000 "$log")"
+  elif grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer" "$log"; then
+    fail "$name: a sanitizer report: $(head -c 4000 "$log")"
+  elif [ -n "$line" ] && ! grep -q "$line" "$log"; then
+    fail "$name: no line \"$line\": $(head -c 2000 "$log")"
+  elif [ -n "$line" ] && [ "$(grep -cv '^no audio device' "$log")" -ne 1 ]; then
+    fail "$name: more than one line: $(head -c 2000 "$log")"
+  else
+    echo "$name: status $status"
+  fi
+}
+
+lost='the display was lost'
+for run in $(seq "$runs"); do
+  # In a battle, the window killed.
+  log=$output/battle_kill_$run.out
+  if start_game "$log"; then
+    press Return 2; xdotool windowkill "$(current_window)" 2>/dev/null
+    wait_for_end; check_ending "window killed in a battle ($run)" "$status" 255 "$lost" "$log"
+  else fail "battle kill ($run): the program did not start: $(cat "$log")"; fi
+  stop_all
+
+  # At the closing prompt, the window killed.
+  log=$output/prompt_kill_$run.out
+  if start_game "$log"; then
+    press Return 2; press Escape 1.5; xdotool windowkill "$(current_window)" 2>/dev/null
+    wait_for_end; check_ending "window killed at the closing prompt ($run)" "$status" 255 "$lost" "$log"
+  else fail "prompt kill ($run): the program did not start: $(cat "$log")"; fi
+  stop_all
+done
+
+# In a battle, the X server killed.
+log=$output/server_kill.out
+if start_game "$log"; then
+  press Return 2; kill "$xvfb"; wait "$xvfb" 2>/dev/null; xvfb=
+  wait_for_end; check_ending "X server killed in a battle" "$status" 255 "$lost" "$log"
+else fail "server kill: the program did not start: $(cat "$log")"; fi
+stop_all
+
+# In a battle, the window destroyed by another client: the program's next request on it is a
+# protocol error.
+if [ -n "$destroyer" ]; then
+  log=$output/window_destroyed.out
+  if start_game "$log"; then
+    press Return 2; "$destroyer" "$(current_window)"
+    wait_for_end; check_ending "window destroyed in a battle" "$status" 255 "the display failed: X protocol error" "$log"
+  else fail "window destroyed: the program did not start: $(cat "$log")"; fi
+  stop_all
+fi
+
+# The hang-up, in a battle and on the menu: a clean end like SIGTERM's.
+for place in battle menu; do
+  log=$output/hangup_$place.out
+  if start_game "$log"; then
+    [ "$place" = battle ] && press Return 2
+    kill -HUP "$game"
+    wait_for_end; check_ending "SIGHUP on the $place" "$status" 0 "" "$log"
+  else fail "hang-up: the program did not start: $(cat "$log")"; fi
+  stop_all
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+echo "passed"
