@@ -26,7 +26,12 @@ void RunControlPass(BattleLoopState& battle)
         playerAlive = 0;
     }
     const EnemyGridScope enemyGrid;  // ships stand still while they steer
-    shipList.ForEach([&](TShip& ship) {
+    // A ship steers by its target's place and speeds: the target of a ship some places ahead is
+    // fetched into the cache while the ships before it steer.
+    const auto fetchTarget = [](const TShip& ahead) {
+        if (ahead.target) __builtin_prefetch(ahead.target);
+    };
+    shipList.ForEachLookingAhead(8, fetchTarget, [&](TShip& ship) {
         if (ship.controller == kSteeredByPlayer) {
             playerAlive = 1;
             ControlPlayerShip(ship);

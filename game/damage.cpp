@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/laser_grid.h"
+#include "game/push_batch.h"
 #include "game/records.h"
 #include "game/trace_hooks.h"
 #include "platform/random.h"
@@ -103,10 +104,14 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
                     " has lost over", " tonnes of shipping.");
 
     const int burst = static_cast<int>(victim.radius / double(2.0f));
-    for (int i = 0; i < burst; ++i) {
-        const double scale = platform::RandomReal(double(victim.radius) * double(kBurstScaleLow),
-                                                  double(victim.radius) * double(kBurstScaleHigh));
-        SpawnExplosion(hitX, hitY, static_cast<float>(scale), victim.radius);
+    {
+        // The burst's blasts share their point; the batch gives each ship their pushes in one go.
+        const PushBatch pushes;
+        for (int i = 0; i < burst; ++i) {
+            const double scale = platform::RandomReal(double(victim.radius) * double(kBurstScaleLow),
+                                                      double(victim.radius) * double(kBurstScaleHigh));
+            SpawnExplosion(hitX, hitY, static_cast<float>(scale), victim.radius);
+        }
     }
 
     RemoveShip(&victim);

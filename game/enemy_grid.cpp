@@ -39,15 +39,21 @@ bool built = false;
 std::vector<TShip*> ships;      // by order
 std::vector<int> cellStart;     // first index into cellEntries of each cell, and the end
 std::vector<int> cellFill;
-std::vector<int> cellOfShip;    // -1 for a ship left to the exact test
+struct Staged {
+    Entry entry;
+    int cell;
+};
+std::vector<Staged> staged;     // the placed ships in list order, with their cells
 std::vector<Entry> cellEntries; // by cell, in list order within each cell
-std::vector<Entry> unplaced;
+std::vector<Entry> unplaced;    // ships left to the exact test
 
 bool Placeable(double x, double y) { return std::fabs(x) <= kFarOut && std::fabs(y) <= kFarOut; }
 
 int CellIndex(double at, double origin, int count)
 {
-    const double cell = std::floor((at - origin) * (1 / kCellSize));  // exact: a power of two
+    // floor((at - origin) / kCellSize), clamped to the grid: at or above 0 the conversion's
+    // truncation is the floor, and below 0 (or for NaN) the cell is 0 either way.
+    const double cell = (at - origin) * (1 / kCellSize);  // exact: a power of two
     if (!(cell >= 0)) return 0;
     if (cell >= count) return count - 1;
     return static_cast<int>(cell);
@@ -55,36 +61,32 @@ int CellIndex(double at, double origin, int count)
 
 void Build()
 {
+    // One pass over the ships: each is read once, its entry kept in list order with its cell;
+    // the entries are then put in cell order.
     ships.clear();
-    shipList.ForEach([](TShip& ship) { ships.push_back(&ship); });
-    const int count = static_cast<int>(ships.size());
-
+    staged.clear();
     cellStart.assign(kCells + 1, 0);
-    cellOfShip.resize(ships.size());
     unplaced.clear();
-    for (int order = 0; order < count; ++order) {
-        const TShip& ship = *ships[static_cast<std::size_t>(order)];
+    shipList.ForEach([](TShip& ship) {
+        const int order = static_cast<int>(ships.size());
+        ships.push_back(&ship);
+        const Entry entry{ship.x, ship.y, ship.team, order};
         if (!Placeable(ship.x, ship.y)) {  // false for NaN too
-            cellOfShip[static_cast<std::size_t>(order)] = -1;
-            unplaced.push_back({ship.x, ship.y, ship.team, order});
-            continue;
+            unplaced.push_back(entry);
+            return;
         }
         const int cell = CellIndex(ship.y, kOriginY, kRows) * kColumns + CellIndex(ship.x, kOriginX, kColumns);
-        cellOfShip[static_cast<std::size_t>(order)] = cell;
+        staged.push_back({entry, cell});
         ++cellStart[static_cast<std::size_t>(cell) + 1];
-    }
+    });
     for (int cell = 0; cell < kCells; ++cell) {
         cellStart[static_cast<std::size_t>(cell) + 1] += cellStart[static_cast<std::size_t>(cell)];
     }
 
     cellFill.assign(cellStart.begin(), cellStart.end() - 1);
     cellEntries.resize(static_cast<std::size_t>(cellStart[kCells]));
-    for (int order = 0; order < count; ++order) {
-        const int cell = cellOfShip[static_cast<std::size_t>(order)];
-        if (cell < 0) continue;
-        const TShip& ship = *ships[static_cast<std::size_t>(order)];
-        cellEntries[static_cast<std::size_t>(cellFill[static_cast<std::size_t>(cell)]++)] = {ship.x, ship.y, ship.team,
-                                                                                              order};
+    for (const Staged& s : staged) {
+        cellEntries[static_cast<std::size_t>(cellFill[static_cast<std::size_t>(s.cell)]++)] = s.entry;
     }
     built = true;
 }
@@ -100,6 +102,25 @@ inline void Consider(const Entry& entry, float x, float y, int team, Best& best)
 {
     if (entry.team == team) return;
     const int d = WholeDistance(x, y, entry.x, entry.y);
+    if (d < best.distance || (d == best.distance && entry.order < best.order)) best = {d, entry.order};
+}
+
+// Consider for a ship of the grid, seen from a probe point the grid covers: the same choice,
+// without the square root where the square already shows the whole distance to be past the
+// best. The root is correctly rounded, so a square of at least (best + 1)^2 (exact in double for
+// a best below 2^26) has a root of at least best + 1, and its whole distance (which fits an int,
+// both points being placeable) can neither beat nor tie the best.
+inline void ConsiderPlaced(const Entry& entry, float x, float y, int team, Best& best)
+{
+    if (entry.team == team) return;
+    const double dx = double(entry.x) - double(x);
+    const double dy = double(entry.y) - double(y);
+    const double square = dx * dx + dy * dy;
+    if (best.distance >= 0 && best.distance < (1 << 26)) {
+        const double next = double(best.distance) + 1;
+        if (square >= next * next) return;
+    }
+    const int d = static_cast<int>(std::sqrt(square));  // WholeDistance(x, y, entry.x, entry.y)
     if (d < best.distance || (d == best.distance && entry.order < best.order)) best = {d, entry.order};
 }
 
@@ -124,7 +145,7 @@ inline void ConsiderCell(int column, int row, Search& search)
     const std::size_t cell = static_cast<std::size_t>(row * kColumns + column);
     const int end = cellStart[cell + 1];
     for (int i = cellStart[cell]; i < end; ++i) {
-        Consider(cellEntries[static_cast<std::size_t>(i)], search.x, search.y, search.team, search.best);
+        ConsiderPlaced(cellEntries[static_cast<std::size_t>(i)], search.x, search.y, search.team, search.best);
     }
 }
 

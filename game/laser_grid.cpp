@@ -21,12 +21,26 @@ bool active = false;
 // The grid's storage lives on between frames, so that building it allocates nothing once it
 // has grown to the largest battle.
 std::vector<TLaser*> lasers;   // by slot: the list order at the build; null once dropped
-std::vector<int> cellStart;    // first index into cellSlots of each cell, and the end
+std::vector<int> cellStart;    // first index into cellEntries of each cell, and the end
 std::vector<int> cellFill;
 std::vector<int> cellOfSlot;   // -1 for a laser at a position that is not finite
-std::vector<int> cellSlots;    // slots by cell, in list order within each cell
-std::vector<int> unplaced;     // slots of lasers at positions that are not finite
+// A laser's place as the grid holds it: its position (lasers stand still while the scope
+// lives) beside its slot, so that a query tests the lasers of a cell without visiting them.
+struct Entry {
+    float x, y;
+    int slot;
+};
+std::vector<Entry> cellEntries;  // by cell, in list order within each cell
+std::vector<Entry> unplaced;     // lasers at positions that are not finite
 std::vector<int> nearby;
+
+// The box test of the caller (UpdateLaserHits in game/damage.cpp), exactly: a laser is left out
+// only where a difference is known to exceed the reach, so a position that is not a number
+// stays in.
+inline bool WithinReach(const Entry& entry, double x, double y, double reach)
+{
+    return !(std::fabs(double(entry.x) - x) > reach) && !(std::fabs(double(entry.y) - y) > reach);
+}
 
 int CellIndex(double at, double origin, int count)
 {
@@ -49,7 +63,7 @@ void Build()
         const TLaser& laser = *lasers[static_cast<std::size_t>(slot)];
         if (!std::isfinite(laser.x) || !std::isfinite(laser.y)) {
             cellOfSlot[static_cast<std::size_t>(slot)] = -1;
-            unplaced.push_back(slot);
+            unplaced.push_back({laser.x, laser.y, slot});
             continue;
         }
         const int cell = CellIndex(laser.y, kOriginY, kRows) * kColumns + CellIndex(laser.x, kOriginX, kColumns);
@@ -61,10 +75,12 @@ void Build()
     }
 
     cellFill.assign(cellStart.begin(), cellStart.end() - 1);
-    cellSlots.resize(static_cast<std::size_t>(cellStart[kCells]));
+    cellEntries.resize(static_cast<std::size_t>(cellStart[kCells]));
     for (int slot = 0; slot < count; ++slot) {
         const int cell = cellOfSlot[static_cast<std::size_t>(slot)];
-        if (cell >= 0) cellSlots[static_cast<std::size_t>(cellFill[static_cast<std::size_t>(cell)]++)] = slot;
+        if (cell < 0) continue;
+        const TLaser& laser = *lasers[static_cast<std::size_t>(slot)];
+        cellEntries[static_cast<std::size_t>(cellFill[static_cast<std::size_t>(cell)]++)] = {laser.x, laser.y, slot};
     }
 }
 
@@ -100,13 +116,20 @@ std::span<const int> NearbyLaserSlots(double x, double y, double reach)
     const int row0 = CellIndex(y - halfWidth, kOriginY, kRows);
     const int row1 = CellIndex(y + halfWidth, kOriginY, kRows);
     for (int row = row0; row <= row1; ++row) {
-        for (int column = column0; column <= column1; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(row * kColumns + column);
-            nearby.insert(nearby.end(), cellSlots.begin() + cellStart[cell], cellSlots.begin() + cellStart[cell + 1]);
+        const std::size_t first = static_cast<std::size_t>(row * kColumns + column0);
+        const std::size_t last = static_cast<std::size_t>(row * kColumns + column1);
+        // The cells of a row lie side by side, and so do their entries.
+        const int end = cellStart[last + 1];
+        for (int i = cellStart[first]; i < end; ++i) {
+            const Entry& entry = cellEntries[static_cast<std::size_t>(i)];
+            if (WithinReach(entry, x, y, reach)) nearby.push_back(entry.slot);
         }
     }
-    nearby.insert(nearby.end(), unplaced.begin(), unplaced.end());
-    std::sort(nearby.begin(), nearby.end());
+    for (const Entry& entry : unplaced) {
+        if (WithinReach(entry, x, y, reach)) nearby.push_back(entry.slot);
+    }
+    // Rows and the unplaced lasers come one after another; the slots are put back in list order.
+    if (nearby.size() > 1) std::sort(nearby.begin(), nearby.end());
     return nearby;
 }
 

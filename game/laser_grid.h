@@ -1,7 +1,7 @@
 // A grid of the laser shots' positions for the ship pass, so that each ship tests only the
-// lasers near it instead of every laser. It gives the same lasers in the same (list) order as
-// the plain walk of laserList would, among them every laser that the hit test can accept; the
-// hit test itself stays the caller's.
+// lasers near it instead of every laser. Of the lasers the plain walk of laserList would offer,
+// it gives, in the same (list) order, those that pass the hit test's box test: all that the hit
+// test can accept. The hit test itself stays the caller's.
 //
 // While a LaserGridScope lives, lasers must not move and none may be appended; the only
 // removals are those reported by the visit of ForEachNearbyLaser.
@@ -27,14 +27,16 @@ public:
 // and the numbers are finite. Otherwise the caller walks laserList.
 bool LaserGridCovers(double x, double y, double reach);
 
-// Slots of the lasers that may lie within reach of (x, y) on both axes, in list order.
+// Slots of the lasers within reach of (x, y) on both axes, in list order: every laser but those
+// where |laser.x - x| or |laser.y - y|, in double, is known to exceed the reach (the box test of
+// UpdateLaserHits, which therefore skips none of the others).
 std::span<const int> NearbyLaserSlots(double x, double y, double reach);
 // The laser in a slot; null once dropped.
 TLaser* LaserInSlot(int slot);
 void DropLaserSlot(int slot);
 
-// Calls visit(laser) for every laser near (x, y), in list order; visit returns true when it has
-// removed the laser, which then leaves the grid.
+// Calls visit(laser) for every laser within reach of (x, y), in list order; visit returns true
+// when it has removed the laser, which then leaves the grid.
 template <class Visit>
 void ForEachNearbyLaser(double x, double y, double reach, Visit&& visit)
 {

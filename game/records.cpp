@@ -1,5 +1,6 @@
 #include "game/records.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,10 +13,45 @@ std::vector<TShip*> detachedShips;
 
 LiveRecordCounts live;
 
+// The removed ships by address, for telling one from a list member without reading the ship:
+// an open-addressed table, rebuilt at each reclaim, kept between them so that it allocates
+// nothing once it has grown.
+std::vector<const TShip*> detachedTable;
+std::size_t detachedMask = 0;
+
+std::size_t SlotOf(const TShip* ship)
+{
+    // Records are at least 16-byte aligned; the bits above spread them over the table.
+    const auto bits = reinterpret_cast<std::uintptr_t>(ship) >> 4;
+    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 32) & detachedMask;
+}
+
+void FillDetachedTable()
+{
+    std::size_t size = 16;
+    while (size < 2 * detachedShips.size()) size *= 2;
+    detachedTable.assign(size, nullptr);
+    detachedMask = size - 1;
+    for (const TShip* ship : detachedShips) {
+        std::size_t slot = SlotOf(ship);
+        while (detachedTable[slot]) slot = (slot + 1) & detachedMask;
+        detachedTable[slot] = ship;
+    }
+}
+
+bool IsDetached(const TShip* ship)
+{
+    for (std::size_t slot = SlotOf(ship);; slot = (slot + 1) & detachedMask) {
+        if (detachedTable[slot] == ship) return true;
+        if (!detachedTable[slot]) return false;
+    }
+}
+
 void MarkReachable(TShip* ship)
 {
-    // Follow target chains through removed ships; stop at anything already marked.
-    while (ship && !ship->marked) {
+    // Follow target chains through removed ships; stop at a list member (whose own target is
+    // followed from the list) and at anything already marked. Only removed ships are marked.
+    while (ship && IsDetached(ship) && !ship->marked) {
         ship->marked = true;
         ship = ship->target;
     }
@@ -79,7 +115,7 @@ void ReclaimShips()
 {
     if (detachedShips.empty()) return;
     for (TShip* ship : detachedShips) ship->marked = false;
-    shipList.ForEach([](TShip& ship) { ship.marked = false; });
+    FillDetachedTable();
 
     shipList.ForEach([](TShip& ship) { MarkReachable(ship.target); });
     laserList.ForEach([](TLaser& laser) { MarkReachable(laser.owner); });

@@ -40,7 +40,7 @@ struct TShip {
 
     std::int64_t id = 0;
     bool inList = false;  // a member of shipList
-    bool marked = false;  // reachability mark of ReclaimShips
+    bool marked = false;  // reachability mark of ReclaimShips (set on removed ships only)
 };
 
 // One laser shot.

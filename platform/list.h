@@ -61,6 +61,24 @@ public:
         }
     }
 
+    // ForEach, with look(T&) called for the record `distance` places ahead of each one visited
+    // (for a prefetch: look must change nothing).
+    template <class Visit, class Look>
+    void ForEachLookingAhead(std::size_t distance, Look&& look, Visit&& visit)
+    {
+        ++passes_;
+        struct PassEnd {
+            TList& list;
+            ~PassEnd() { if (--list.passes_ == 0 && list.holes_) list.Compact(); }
+        } end{*this};
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (i + distance < slots_.size()) {
+                if (const T* ahead = slots_[i + distance]) look(*ahead);
+            }
+            if (T* r = slots_[i]) visit(*r);
+        }
+    }
+
     // Removes every record (the records themselves are the owner's to free).
     void Clear()
     {

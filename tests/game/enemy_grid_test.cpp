@@ -186,4 +186,30 @@ TEST_F(EnemyGridTest, ControlPassSteersAsWithTheWalk)
     EXPECT_EQ(withGrid, plain);
 }
 
+// Whole distances of exactly n and n + 1 (Pythagorean places) and just below and above them:
+// the grid's short cut past the square root must keep every tie and every nearer ship.
+TEST_F(EnemyGridTest, ExactWholeDistancesAndTheirNeighbours)
+{
+    std::vector<ShipAt> field;
+    const std::vector<std::pair<float, float>> offsets = {
+        {3, 4}, {4, 3}, {-3, -4}, {5, 0}, {0, -5}, {6, 8}, {-8, 6}, {10, 0}, {0, 11}, {5, 12}, {12, -5},
+        {std::nextafter(5.0f, 0.0f), 0}, {std::nextafter(6.0f, 9.0f), 0}, {0, std::nextafter(13.0f, 0.0f)},
+        {20, 21}, {-21, 20}, {28, 45}, {119, 120},
+    };
+    const std::vector<std::pair<float, float>> centres = {{500, 500}, {640, 384}, {0, 0}, {1000.5f, 700.25f}};
+    for (const auto& [cx, cy] : centres) {
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            field.push_back({cx + offsets[i].first, cy + offsets[i].second, 1 + int(i % 4)});
+        }
+    }
+    std::vector<std::pair<float, float>> probes = centres;
+    for (const auto& [cx, cy] : centres) {
+        probes.push_back({cx + 0.5f, cy});
+        probes.push_back({cx, std::nextafter(cy, 0.0f)});
+    }
+    EXPECT_GT(ExpectSameNearest(field, probes), 50);
+    EXPECT_GT(ExpectSameNearest(field, probes, 6), 50);
+    EXPECT_GT(ExpectSameNearest(field, probes, 13), 50);
+}
+
 }  // namespace

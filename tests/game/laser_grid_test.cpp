@@ -1,6 +1,7 @@
 // The laser grid must change nothing: the ships' hits in a pass through the grid are those of
 // the plain walk over every laser, in the same order, also for lasers far outside the
 // battlefield, at positions that are not numbers, and on cell borders.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -133,6 +134,53 @@ TEST_F(LaserGridTest, CrowdedBattlefield)
         lasers.push_back({uniform(-700, 2500), uniform(-700, 2200), static_cast<int>(random() % ships.size())});
     }
     ExpectSameHits(ships, lasers, 100);
+}
+
+// The grid offers exactly the lasers that pass the hit test's box test (|dx| and |dy| in double
+// not above the reach), in list order: on the box's edge and one float step beyond it, across
+// cell borders, for a ship on the grid's edge, at negative zeros, and for lasers that are not
+// numbers (offered, as the test keeps them) or infinitely far (not offered).
+TEST_F(LaserGridTest, OffersExactlyTheLasersInTheBox)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float beyond = std::nextafter(111.0f, 200.0f);
+    const std::vector<std::pair<float, float>> at = {
+        {100, 100},  {111, 100},   {89, 100},  {100, 111}, {100, 89},    {111, 111},   {89, 89},
+        {beyond, 100}, {100, beyond}, {88.99999f, 100}, {127.9f, 100}, {128, 100}, {64, 64}, {63.99f, 100},
+        {-0.0f, 0},  {0, -0.0f},   {-11, 0},   {-11.0001f, 0}, {nan, 100}, {100, nan},  {inf, 100},
+        {100, -inf}, {-600, -600}, {3000, 2600}, {1e30f, 5},
+    };
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        TLaser* laser = NewLaser();
+        laser->x = at[i].first;
+        laser->y = at[i].second;
+        laserList.Append(laser);
+    }
+    std::vector<TLaser*> inOrder;
+    laserList.ForEach([&](TLaser& laser) { inOrder.push_back(&laser); });
+
+    const std::vector<std::array<double, 3>> queries = {
+        {100, 100, 11}, {0, 0, 11},       {-0.0, -0.0, 11}, {100, 100, 0},  {64, 64, 0.5},
+        {-600, -600, 3}, {3000, 2600, 5}, {1e30, 5, 1},     {100, 100, 3000}, {-5000, 9000, 20},
+    };
+    const LaserGridScope grid;
+    for (const auto& [x, y, reach] : queries) {
+        ASSERT_TRUE(LaserGridCovers(x, y, reach));
+        std::vector<TLaser*> expected;
+        for (TLaser* laser : inOrder) {
+            const double dx = double(laser->x) - x;
+            const double dy = double(laser->y) - y;
+            if (std::fabs(dx) > reach || std::fabs(dy) > reach) continue;
+            expected.push_back(laser);
+        }
+        std::vector<TLaser*> offered;
+        ForEachNearbyLaser(x, y, reach, [&](TLaser& laser) {
+            offered.push_back(&laser);
+            return false;
+        });
+        EXPECT_EQ(offered, expected) << "around (" << x << ", " << y << ") within " << reach;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "harness/battle_trace.h"
 #include "game/enemy_grid.h"
 #include "game/laser_grid.h"
+#include "game/push_batch.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
 {
     ASSERT_TRUE(LaserGridEnabled());
     ASSERT_TRUE(EnemyGridEnabled());
+    ASSERT_TRUE(PushBatchEnabled());
     ExpectKeptTrace();
 }
 
@@ -141,6 +143,15 @@ TEST(BattleTraceTest, PlainEnemyWalkGivesTheKeptTrace)
     SetEnemyGridEnabled(false);
     ExpectKeptTrace();
     SetEnemyGridEnabled(true);
+}
+
+// The push batch only saves work as well: one walk of every ship for each blast of a burst
+// gives the same battle. (equal_trace_test.cpp compares the two in a battle of 800 ships.)
+TEST(BattleTraceTest, PlainPushWalkGivesTheKeptTrace)
+{
+    SetPushBatchEnabled(false);
+    ExpectKeptTrace();
+    SetPushBatchEnabled(true);
 }
 
 }  // namespace

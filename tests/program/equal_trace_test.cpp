@@ -3,7 +3,8 @@
 //   (platform::SetDrawCallsEmptied): traced, an emptied run is the drawing run, for the golden
 //   battle and for a prepared battle of the benchmark's scaling table;
 // - the enemy grid (game/enemy_grid.h) against the plain walk of every ship, in a battle large
-//   enough for the grid (battle_trace_test.cpp holds both to the kept trace of the golden one).
+//   enough for the grid (battle_trace_test.cpp holds both to the kept trace of the golden one);
+// - likewise the push batch (game/push_batch.h) against one walk of every ship for each blast.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "harness/battle_trace.h"
 #include "game/enemy_grid.h"
+#include "game/push_batch.h"
 #include "platform/draw.h"
 
 namespace {
@@ -100,6 +102,19 @@ TEST(EqualTraceTest, PreparedBattleOf800WithThePlainEnemyWalkGivesTheGridsTrace)
     ASSERT_EQ(walk.status, 0);
     ASSERT_FALSE(grid.text.empty());
     EXPECT_EQ(FirstDifference(grid.text, walk.text), "");
+}
+
+TEST(EqualTraceTest, PreparedBattleOf800WithThePlainPushWalkGivesTheBatchsTrace)
+{
+    ASSERT_TRUE(PushBatchEnabled());
+    const Traced batch = Trace(kBattleOf800, true);
+    SetPushBatchEnabled(false);
+    const Traced walk = Trace(kBattleOf800, true);
+    SetPushBatchEnabled(true);
+    ASSERT_EQ(batch.status, 0);
+    ASSERT_EQ(walk.status, 0);
+    ASSERT_FALSE(batch.text.empty());
+    EXPECT_EQ(FirstDifference(batch.text, walk.text), "");
 }
 
 }  // namespace
