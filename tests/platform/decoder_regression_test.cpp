@@ -16,19 +16,15 @@
 
 #include "platform/image.h"
 #include "platform/image/image_decode.h"
+#include "tests/platform/address_sanitizer.h"
+#include "tests/platform/image_bombs.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using bombs::PutBigEndian32;
+using bombs::PutPngChunk;
 constexpr int kSide = platform::kMaxImageSide;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // A TGA header of the largest size, then `data`.
 Bytes HugeTga(int type, int bits, Bytes data) {
@@ -36,18 +32,6 @@ Bytes HugeTga(int type, int bits, Bytes data) {
                     std::uint8_t(kSide), std::uint8_t(kSide >> 8), std::uint8_t(bits), 0x20};
     data.insert(data.begin(), header.begin(), header.end());
     return data;
-}
-
-void PutBigEndian32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(value >> shift));
-}
-
-void PutPngChunk(Bytes& out, const char* type, const Bytes& body) {
-    PutBigEndian32(out, std::uint32_t(body.size()));
-    std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    PutBigEndian32(out, std::uint32_t(crc32(0, &out[start], uInt(out.size() - start))));
 }
 
 // An RGBA PNG of the largest size whose image data is a thousand compressed zero bytes.

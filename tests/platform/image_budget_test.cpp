@@ -8,9 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
-#include <jpeglib.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,21 +19,15 @@
 #include "platform/image.h"
 #include "platform/image/image_decode.h"
 #include "platform/sound.h"
+#include "tests/platform/address_sanitizer.h"
 #include "tests/platform/image_bombs.h"
 #include "tests/platform/image_fixtures.h"
+#include "tests/platform/jpeg_fixtures.h"
 #include "tests/platform/wav_fixtures.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 constexpr long long kMegabyte = 1 << 20;
 
@@ -118,35 +110,14 @@ TEST_F(ImageBudget, BombsAreRefusedWithinALimitedAddressSpace) {
 }
 
 Bytes EncodeJpeg(int width, int height, bool progressive) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(std::size_t(width) * 3);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = std::uint8_t(x);
-            row[3 * x + 1] = std::uint8_t(info.next_scanline);
-            row[3 * x + 2] = std::uint8_t(x ^ info.next_scanline);
-        }
-        JSAMPROW at = row.data();
-        jpeg_write_scanlines(&info, &at, 1);
+    Bytes rgb;
+    rgb.reserve(std::size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) rgb.insert(rgb.end(), {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)});
     }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+    return fixtures::EncodeJpeg(width, height, 3, JCS_RGB, rgb, [progressive](jpeg_compress_struct& info) {
+        if (progressive) jpeg_simple_progression(&info);
+    });
 }
 
 Bytes GradientTga(int width, int height, bool withAlpha, bool bottomOrigin) {

@@ -12,6 +12,7 @@
 
 #include "platform/image.h"
 #include "platform/image/image_decode.h"
+#include "tests/platform/jpeg_fixtures.h"
 
 namespace {
 
@@ -64,33 +65,13 @@ Bytes EncodePng(const PngSpec& spec) {
 }
 
 Bytes EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    for (int i = 0; i < info.num_components; ++i) {  // no chroma subsampling: flat blocks stay flat
-        info.comp_info[i].h_samp_factor = 1;
-        info.comp_info[i].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&samples[info.next_scanline * width * components]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+    return fixtures::EncodeJpeg(width, height, components, space, samples, [](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 100, TRUE);
+        for (int i = 0; i < info.num_components; ++i) {  // no chroma subsampling: flat blocks stay flat
+            info.comp_info[i].h_samp_factor = 1;
+            info.comp_info[i].v_samp_factor = 1;
+        }
+    });
 }
 
 Bytes TgaHeader(int type, int width, int height, int bits, int descriptor) {
