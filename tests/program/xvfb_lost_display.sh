@@ -18,6 +18,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit $skip; }
 done
 mkdir -p "$output"
+. "$(dirname "$0")/xvfb_common.sh"
 
 xvfb=
 game=
@@ -34,24 +35,8 @@ trap 'stop_all; rm -f "$displayfile"' EXIT
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-start_xvfb() {
-  : >"$displayfile"
-  # -noreset: the check below is a client too, and the server must not reset as it leaves.
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$displayfile" 2>>"$output/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
-  [ -s "$displayfile" ] || return 1
-  export DISPLAY=:$(head -n1 "$displayfile")
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
 # The program's window as it is now: SDL may have replaced the first one it made.
 current_window() { xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | tail -n1; }
-
-press() {
-  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.4}"
-}
 
 # Starts the program and Xvfb; sets window. The splash screens are skipped.
 start_game() {
@@ -59,13 +44,7 @@ start_game() {
   start_xvfb || { echo "Xvfb did not start"; return 1; }
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SMOKE_AUDIODRIVER:-dummy} "$program" >"$log" 2>&1 &
   game=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window titled Tavrenn 5 Orlemar"; return 1; }
+  wait_for_window || { echo "no window titled Tavrenn 5 Orlemar"; return 1; }
   sleep 1
   xdotool windowfocus "$(current_window)" 2>/dev/null
   for key in a b c d e f; do press "$key" 0.3; done

@@ -13,30 +13,24 @@ for tool in Xvfb xdotool import convert; do
 done
 mkdir -p "$output"
 
+. "$(dirname "$0")/xvfb_common.sh"
+
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayfile" 2>"$output/xvfb.log" &
-xvfb=$!
+xvfb=
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -f "$displayfile"
 }
 trap cleanup EXIT
 
-for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
-[ -s "$displayfile" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n1 "$displayfile")
+start_xvfb || { echo "Xvfb did not start"; exit 1; }
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=${SMOKE_AUDIODRIVER:-dummy}
 
 fail() { echo "FAILED: $*"; exit 1; }
-
-# Holds a key long enough for the game's polling to see it.
-press() {
-  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.4}"
-}
 
 # The fraction of the screenshot's pixels inside WxH+X+Y that have the colour (within 8%).
 colour_share() {
@@ -49,13 +43,7 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 "$program" >"$output/program.out" 2>&1 &
 game=$!
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Tavrenn 5 Orlemar"
+wait_for_window || fail "no window titled Tavrenn 5 Orlemar"
 xdotool windowfocus "$window" 2>/dev/null
 xdotool mousemove 400 300
 
