@@ -50,11 +50,7 @@ public:
     template <class Visit>
     void ForEach(Visit&& visit)
     {
-        ++passes_;
-        struct PassEnd {
-            TList& list;
-            ~PassEnd() { if (--list.passes_ == 0 && list.holes_) list.Compact(); }
-        } end{*this};
+        Pass pass{*this};
         // Indexing (not iterators): the vector may grow when a pass appends elsewhere.
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             if (T* r = slots_[i]) visit(*r);
@@ -66,11 +62,7 @@ public:
     template <class Visit, class Look>
     void ForEachLookingAhead(std::size_t distance, Look&& look, Visit&& visit)
     {
-        ++passes_;
-        struct PassEnd {
-            TList& list;
-            ~PassEnd() { if (--list.passes_ == 0 && list.holes_) list.Compact(); }
-        } end{*this};
+        Pass pass{*this};
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             if (i + distance < slots_.size()) {
                 if (const T* ahead = slots_[i + distance]) look(*ahead);
@@ -92,6 +84,18 @@ public:
     }
 
 private:
+    // Counts a pass while it runs; the outermost one compacts the holes as it ends.
+    class Pass {
+    public:
+        explicit Pass(TList& list) : list_(list) { ++list_.passes_; }
+        ~Pass() { if (--list_.passes_ == 0 && list_.holes_) list_.Compact(); }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        TList& list_;
+    };
+
     void Compact()
     {
         slots_.erase(std::remove(slots_.begin(), slots_.end(), nullptr), slots_.end());
