@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/grid_cell.h"
+
 namespace {
 
 // Cells of 128 units over the battlefield and a margin; a ship further out counts in the edge
@@ -49,15 +51,7 @@ std::vector<Entry> unplaced;    // ships left to the exact test
 
 bool Placeable(double x, double y) { return std::fabs(x) <= kFarOut && std::fabs(y) <= kFarOut; }
 
-int CellIndex(double at, double origin, int count)
-{
-    // floor((at - origin) / kCellSize), clamped to the grid: at or above 0 the conversion's
-    // truncation is the floor, and below 0 (or for NaN) the cell is 0 either way.
-    const double cell = (at - origin) * (1 / kCellSize);  // exact: a power of two
-    if (!(cell >= 0)) return 0;
-    if (cell >= count) return count - 1;
-    return static_cast<int>(cell);
-}
+int CellIndex(double at, double origin, int count) { return ClampedCell(at, origin, kCellSize, count); }
 
 void Build()
 {

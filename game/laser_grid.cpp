@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/grid_cell.h"
+
 namespace {
 
 // Cells of 64 units over the battlefield and a margin that lasers fly into; a laser further
@@ -42,13 +44,7 @@ inline bool WithinReach(const Entry& entry, double x, double y, double reach)
     return !(std::fabs(double(entry.x) - x) > reach) && !(std::fabs(double(entry.y) - y) > reach);
 }
 
-int CellIndex(double at, double origin, int count)
-{
-    const double cell = std::floor((at - origin) / kCellSize);
-    if (!(cell >= 0)) return 0;
-    if (cell >= count) return count - 1;
-    return static_cast<int>(cell);
-}
+int CellIndex(double at, double origin, int count) { return ClampedCell(at, origin, kCellSize, count); }
 
 void Build()
 {
