@@ -22,6 +22,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using bombs::PngStart;
 using bombs::PutBigEndian32;
 using bombs::PutPngChunk;
 constexpr int kSide = platform::kMaxImageSide;
@@ -36,12 +37,7 @@ Bytes HugeTga(int type, int bits, Bytes data) {
 
 // An RGBA PNG of the largest size whose image data is a thousand compressed zero bytes.
 Bytes HugePngWithLittleData() {
-    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutBigEndian32(header, kSide);
-    PutBigEndian32(header, kSide);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    PutPngChunk(file, "IHDR", header);
+    Bytes file = PngStart(kSide, kSide, 8, 6);
     Bytes zeros(1000, 0);
     uLongf packedSize = compressBound(uLong(zeros.size()));
     Bytes packed(packedSize);
@@ -54,12 +50,7 @@ Bytes HugePngWithLittleData() {
 
 // The header of a 1 x 1 grey PNG, then that of an ancillary chunk that claims 2 GB.
 Bytes PngWithHugeChunk(const char* type) {
-    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutBigEndian32(header, 1);
-    PutBigEndian32(header, 1);
-    header.insert(header.end(), {8, 0, 0, 0, 0});
-    PutPngChunk(file, "IHDR", header);
+    Bytes file = PngStart(1, 1, 8, 0);
     PutBigEndian32(file, 0x7FFFFFFF);
     file.insert(file.end(), type, type + 4);
     file.insert(file.end(), {0xA3, 0x29, 0x00, 0xAE});

@@ -25,14 +25,20 @@ inline void PutPngChunk(Bytes& out, const char* type, const Bytes& body) {
     PutBigEndian32(out, std::uint32_t(crc32(0, &out[start], uInt(out.size() - start))));
 }
 
-// A black 1-bit grey PNG of the size, every row present (about 2 bytes a row at 16384 wide).
-inline Bytes Png(std::uint32_t width, std::uint32_t height) {
+// The PNG signature and an IHDR chunk of the size (no interlacing).
+inline Bytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType) {
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     PutBigEndian32(header, width);
     PutBigEndian32(header, height);
-    header.insert(header.end(), {1, 0, 0, 0, 0});
+    header.insert(header.end(), {bitDepth, colourType, 0, 0, 0});
     PutPngChunk(file, "IHDR", header);
+    return file;
+}
+
+// A black 1-bit grey PNG of the size, every row present (about 2 bytes a row at 16384 wide).
+inline Bytes Png(std::uint32_t width, std::uint32_t height) {
+    Bytes file = PngStart(width, height, 1, 0);
 
     Bytes row(1 + (width + 7) / 8, 0);  // filter type 0, then the row's bits
     Bytes packed;
