@@ -20,7 +20,8 @@ inline constexpr int kImpactSounds = 5;
 inline constexpr int kSampleRate = 44100;
 
 // The full path of a file in one of the folders above, under the output root.
-inline std::string AssetPath(const std::string& root, const char* folder, const std::string& name) {
+inline std::string AssetPath(const std::string& root, const char* folder, const std::string& name)
+{
     return root + "/" + folder + "/" + name;
 }
 

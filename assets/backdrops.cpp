@@ -20,16 +20,17 @@ struct Palette {
 };
 
 const Palette kPalettes[] = {
-    {{0.1f, 0.45f, 0.6f, 1}, {0.55f, 0.15f, 0.5f, 1}, {0.7f, 0.85f, 1.0f, 1}},   // teal and magenta
-    {{0.7f, 0.32f, 0.1f, 1}, {0.15f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.6f, 1}},   // ember and blue
-    {{0.6f, 0.1f, 0.15f, 1}, {0.3f, 0.1f, 0.5f, 1}, {1.0f, 0.6f, 0.55f, 1}},     // crimson and violet
-    {{0.1f, 0.5f, 0.3f, 1}, {0.1f, 0.3f, 0.55f, 1}, {0.7f, 1.0f, 0.85f, 1}},     // green and sea
+    {{0.1f, 0.45f, 0.6f, 1}, {0.55f, 0.15f, 0.5f, 1}, {0.7f, 0.85f, 1.0f, 1}},    // teal and magenta
+    {{0.7f, 0.32f, 0.1f, 1}, {0.15f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.6f, 1}},    // ember and blue
+    {{0.6f, 0.1f, 0.15f, 1}, {0.3f, 0.1f, 0.5f, 1}, {1.0f, 0.6f, 0.55f, 1}},      // crimson and violet
+    {{0.1f, 0.5f, 0.3f, 1}, {0.1f, 0.3f, 0.55f, 1}, {0.7f, 1.0f, 0.85f, 1}},      // green and sea
     {{0.75f, 0.48f, 0.15f, 1}, {0.35f, 0.12f, 0.45f, 1}, {1.0f, 0.9f, 0.7f, 1}},  // gold and purple
-    {{0.2f, 0.25f, 0.6f, 1}, {0.1f, 0.45f, 0.55f, 1}, {0.8f, 0.85f, 1.0f, 1}},   // deep blue
-    {{0.5f, 0.2f, 0.35f, 1}, {0.6f, 0.4f, 0.15f, 1}, {1.0f, 0.8f, 0.8f, 1}},     // rose and amber
+    {{0.2f, 0.25f, 0.6f, 1}, {0.1f, 0.45f, 0.55f, 1}, {0.8f, 0.85f, 1.0f, 1}},    // deep blue
+    {{0.5f, 0.2f, 0.35f, 1}, {0.6f, 0.4f, 0.15f, 1}, {1.0f, 0.8f, 0.8f, 1}},      // rose and amber
 };
 
-Canvas RenderBackdrop(int index, int width, int height, const Canvas& gas, const NebulaStyle& nebula) {
+Canvas RenderBackdrop(int index, int width, int height, const Canvas& gas, const NebulaStyle& nebula)
+{
     Canvas canvas = Resize(gas, width, height);
     AddGasGrain(canvas, static_cast<std::uint32_t>(index) * 13u);
     Rng rng(static_cast<std::uint64_t>(index) * 31337u);
@@ -44,7 +45,8 @@ Canvas RenderBackdrop(int index, int width, int height, const Canvas& gas, const
     return canvas;
 }
 
-NebulaStyle BackdropNebula(int index) {
+NebulaStyle BackdropNebula(int index)
+{
     Rng rng(static_cast<std::uint64_t>(index) * 7717u + 3u);
     const Palette& palette = kPalettes[(index * 3 + rng.Int(0, 1)) % std::size(kPalettes)];
     NebulaStyle style;
@@ -66,7 +68,8 @@ NebulaStyle BackdropNebula(int index) {
 
 }  // namespace
 
-void WriteBackdrops(const std::string& root) {
+void WriteBackdrops(const std::string& root)
+{
     for (int index = 1; index <= kBackdrops; ++index) {
         const NebulaStyle nebula = BackdropNebula(index);
         const Canvas gas = RenderNebula(nebula, kGasWidth, kGasHeight);

@@ -7,7 +7,8 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255
 
 }  // namespace
 
-std::vector<std::uint8_t> ToRgba8(const Canvas& canvas) {
+std::vector<std::uint8_t> ToRgba8(const Canvas& canvas)
+{
     std::vector<std::uint8_t> bytes;
     bytes.reserve(canvas.pixels.size() * 4);
     for (const Color& c : canvas.pixels) {
@@ -21,7 +22,8 @@ std::vector<std::uint8_t> ToRgba8(const Canvas& canvas) {
     return bytes;
 }
 
-std::vector<std::uint8_t> ToRgb8(const Canvas& canvas) {
+std::vector<std::uint8_t> ToRgb8(const Canvas& canvas)
+{
     std::vector<std::uint8_t> bytes;
     bytes.reserve(canvas.pixels.size() * 3);
     for (const Color& c : canvas.pixels) {
@@ -32,7 +34,8 @@ std::vector<std::uint8_t> ToRgb8(const Canvas& canvas) {
     return bytes;
 }
 
-void BlendPixel(Canvas& canvas, int x, int y, Color c, float coverage) {
+void BlendPixel(Canvas& canvas, int x, int y, Color c, float coverage)
+{
     if (!canvas.Contains(x, y)) return;
     Color& d = canvas.At(x, y);
     const float sa = Clamp01(c.a * coverage);
@@ -48,7 +51,8 @@ void BlendPixel(Canvas& canvas, int x, int y, Color c, float coverage) {
     d.a = outA;
 }
 
-void AddPixel(Canvas& canvas, int x, int y, Color c, float amount) {
+void AddPixel(Canvas& canvas, int x, int y, Color c, float amount)
+{
     if (!canvas.Contains(x, y)) return;
     Color& d = canvas.At(x, y);
     d.r += c.r * amount;
@@ -56,7 +60,8 @@ void AddPixel(Canvas& canvas, int x, int y, Color c, float amount) {
     d.b += c.b * amount;
 }
 
-void FillRoundedRect(Canvas& canvas, float x, float y, float w, float h, float radius, Color c) {
+void FillRoundedRect(Canvas& canvas, float x, float y, float w, float h, float radius, Color c)
+{
     const float cx = x + w / 2, cy = y + h / 2;
     FillShape(canvas, static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 2,
               static_cast<int>(y + h) + 2, c, [&](float px, float py) {
@@ -64,7 +69,8 @@ void FillRoundedRect(Canvas& canvas, float x, float y, float w, float h, float r
               });
 }
 
-void StrokeRoundedRect(Canvas& canvas, float x, float y, float w, float h, float radius, float width, Color c) {
+void StrokeRoundedRect(Canvas& canvas, float x, float y, float w, float h, float radius, float width, Color c)
+{
     const float cx = x + w / 2, cy = y + h / 2;
     FillShape(canvas, static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 2,
               static_cast<int>(y + h) + 2, c, [&](float px, float py) {
@@ -73,24 +79,28 @@ void StrokeRoundedRect(Canvas& canvas, float x, float y, float w, float h, float
               });
 }
 
-void FillDisc(Canvas& canvas, float cx, float cy, float radius, Color c) {
+void FillDisc(Canvas& canvas, float cx, float cy, float radius, Color c)
+{
     FillShape(canvas, static_cast<int>(cx - radius) - 1, static_cast<int>(cy - radius) - 1,
-              static_cast<int>(cx + radius) + 2, static_cast<int>(cy + radius) + 2, c, [&](float px, float py) {
-                  return EdgeCoverage(std::hypot(px - cx, py - cy) - radius);
-              });
+              static_cast<int>(cx + radius) + 2, static_cast<int>(cy + radius) + 2, c,
+              [&](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - radius); });
 }
 
-void DrawLine(Canvas& canvas, float ax, float ay, float bx, float by, float width, Color c) {
+void DrawLine(Canvas& canvas, float ax, float ay, float bx, float by, float width, Color c)
+{
     const float pad = width + 2;
     FillShape(canvas, static_cast<int>(std::min(ax, bx) - pad), static_cast<int>(std::min(ay, by) - pad),
               static_cast<int>(std::max(ax, bx) + pad), static_cast<int>(std::max(ay, by) + pad), c,
               [&](float px, float py) { return EdgeCoverage(SegmentDistance(px, py, ax, ay, bx, by) - width / 2); });
 }
 
-void AddGlow(Canvas& canvas, float cx, float cy, float radius, Color c, float strength) {
+void AddGlow(Canvas& canvas, float cx, float cy, float radius, Color c, float strength)
+{
     const int reach = static_cast<int>(radius * 3) + 1;
-    const int x0 = std::max(0, static_cast<int>(cx) - reach), x1 = std::min(canvas.width, static_cast<int>(cx) + reach + 1);
-    const int y0 = std::max(0, static_cast<int>(cy) - reach), y1 = std::min(canvas.height, static_cast<int>(cy) + reach + 1);
+    const int x0 = std::max(0, static_cast<int>(cx) - reach),
+              x1 = std::min(canvas.width, static_cast<int>(cx) + reach + 1);
+    const int y0 = std::max(0, static_cast<int>(cy) - reach),
+              y1 = std::min(canvas.height, static_cast<int>(cy) + reach + 1);
     const float inverse = 1.0f / (radius * radius);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -100,14 +110,16 @@ void AddGlow(Canvas& canvas, float cx, float cy, float radius, Color c, float st
         }
 }
 
-void FillVerticalGradient(Canvas& canvas, Color top, Color bottom) {
+void FillVerticalGradient(Canvas& canvas, Color top, Color bottom)
+{
     for (int y = 0; y < canvas.height; ++y) {
         const Color c = Mix(top, bottom, canvas.height > 1 ? static_cast<float>(y) / (canvas.height - 1) : 0);
         for (int x = 0; x < canvas.width; ++x) canvas.At(x, y) = c;
     }
 }
 
-Canvas Resize(const Canvas& source, int width, int height) {
+Canvas Resize(const Canvas& source, int width, int height)
+{
     Canvas out(width, height);
     struct Tap {
         int first, second;
@@ -128,8 +140,10 @@ Canvas Resize(const Canvas& source, int width, int height) {
         const Tap& row = rows[static_cast<size_t>(y)];
         for (int x = 0; x < width; ++x) {
             const Tap& column = columns[static_cast<size_t>(x)];
-            const Color top = Mix(source.At(column.first, row.first), source.At(column.second, row.first), column.weight);
-            const Color bottom = Mix(source.At(column.first, row.second), source.At(column.second, row.second), column.weight);
+            const Color top =
+                Mix(source.At(column.first, row.first), source.At(column.second, row.first), column.weight);
+            const Color bottom =
+                Mix(source.At(column.first, row.second), source.At(column.second, row.second), column.weight);
             out.At(x, y) = Mix(top, bottom, row.weight);
         }
     }
@@ -137,7 +151,8 @@ Canvas Resize(const Canvas& source, int width, int height) {
 }
 
 void DrawCanvasTurned(Canvas& destination, const Canvas& source, float cx, float cy, float degrees, float scale,
-                      Color tint) {
+                      Color tint)
+{
     const float radians = degrees * 3.14159265f / 180;
     const float c = std::cos(radians), s = std::sin(radians);
     const float reach = 0.75f * scale * std::max(source.width, source.height);
@@ -162,11 +177,13 @@ void DrawCanvasTurned(Canvas& destination, const Canvas& source, float cx, float
                     sum = {sum.r + p.r * w, sum.g + p.g * w, sum.b + p.b * w, sum.a + w};
                 }
             if (sum.a <= 0) continue;
-            BlendPixel(destination, x, y, {sum.r / sum.a * tint.r, sum.g / sum.a * tint.g, sum.b / sum.a * tint.b, tint.a}, sum.a);
+            BlendPixel(destination, x, y,
+                       {sum.r / sum.a * tint.r, sum.g / sum.a * tint.g, sum.b / sum.a * tint.b, tint.a}, sum.a);
         }
 }
 
-void DrawCanvas(Canvas& destination, const Canvas& source, int x, int y, Color tint) {
+void DrawCanvas(Canvas& destination, const Canvas& source, int x, int y, Color tint)
+{
     for (int sy = 0; sy < source.height; ++sy)
         for (int sx = 0; sx < source.width; ++sx) {
             const Color& s = source.At(sx, sy);

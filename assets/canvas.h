@@ -12,13 +12,15 @@ struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-inline Color Mix(Color x, Color y, float t) {
+inline Color Mix(Color x, Color y, float t)
+{
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 inline Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 inline float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
-inline float SmoothStep(float edge0, float edge1, float x) {
+inline float SmoothStep(float edge0, float edge1, float x)
+{
     const float t = Clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3.0f - 2.0f * t);
 }
@@ -47,7 +49,8 @@ void AddPixel(Canvas& canvas, int x, int y, Color c, float amount);
 // Fills every pixel of the box [x0, x1) × [y0, y1) (clipped) by the coverage that
 // shape(px, py) returns for the pixel centre (px + 0.5, py + 0.5).
 template <typename Shape>
-void FillShape(Canvas& canvas, int x0, int y0, int x1, int y1, Color c, Shape shape) {
+void FillShape(Canvas& canvas, int x0, int y0, int x1, int y1, Color c, Shape shape)
+{
     x0 = std::max(0, x0);
     y0 = std::max(0, y0);
     x1 = std::min(canvas.width, x1);
@@ -63,14 +66,16 @@ void FillShape(Canvas& canvas, int x0, int y0, int x1, int y1, Color c, Shape sh
 inline float EdgeCoverage(float d) { return Clamp01(0.5f - d); }
 
 // Signed distance to a rounded rectangle centred on (cx, cy) with half sizes hx, hy.
-inline float RoundedRectDistance(float px, float py, float cx, float cy, float hx, float hy, float radius) {
+inline float RoundedRectDistance(float px, float py, float cx, float cy, float hx, float hy, float radius)
+{
     const float qx = std::fabs(px - cx) - hx + radius, qy = std::fabs(py - cy) - hy + radius;
     const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
 // Distance from p to the segment a–b.
-inline float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+inline float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
     const float dx = bx - ax, dy = by - ay;
     const float length2 = dx * dx + dy * dy;
     float t = length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0;

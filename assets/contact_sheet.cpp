@@ -10,7 +10,8 @@
 
 namespace assets {
 
-void WriteContactSheet(const std::string& path) {
+void WriteContactSheet(const std::string& path)
+{
     constexpr int cell = 120, columns = 13;
     const int shipRows = (kShipDesigns + columns - 1) / columns;
     const int fireRows = (kExplosionFrames + columns - 1) / columns;

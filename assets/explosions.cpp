@@ -13,7 +13,8 @@ namespace assets {
 namespace {
 
 // Colour of fire by heat: white-hot, yellow, orange, deep red, then the grey of smoke.
-Color FireColor(float heat) {
+Color FireColor(float heat)
+{
     struct Stop {
         float heat;
         Color color;
@@ -25,20 +26,22 @@ Color FireColor(float heat) {
     heat = Clamp01(heat);
     for (size_t i = 1; i < std::size(stops); ++i)
         if (heat <= stops[i].heat)
-            return Mix(stops[i - 1].color, stops[i].color, (heat - stops[i - 1].heat) / (stops[i].heat - stops[i - 1].heat));
+            return Mix(stops[i - 1].color, stops[i].color,
+                       (heat - stops[i - 1].heat) / (stops[i].heat - stops[i - 1].heat));
     return stops[std::size(stops) - 1].color;
 }
 
 }  // namespace
 
-Canvas ExplosionFrame(int frame) {
+Canvas ExplosionFrame(int frame)
+{
     constexpr int size = kExplosionSize;
     constexpr float half = size / 2.0f;
     const float k = static_cast<float>(frame);
     const float radius = 0.2f + 0.58f * (1 - std::exp(-k / 4.0f));  // of the half size
     const float temperature = std::exp(-k / 4.5f);                  // 1 white-hot, falling to smoke
     const float brightness = frame < 3 ? 1.0f : 0.2f + 0.8f * std::exp(-(k - 3) / 5.0f);
-    const float hollow = Clamp01((k - 5) / 16.0f) * 0.7f;           // the core burns out first
+    const float hollow = Clamp01((k - 5) / 16.0f) * 0.7f;  // the core burns out first
     Canvas canvas(size, size, {0, 0, 0, 1});
     auto spread = [](float n, float contrast) { return Clamp01((n - 0.5f) * contrast + 0.5f); };
     for (int y = 0; y < size; ++y)
@@ -74,7 +77,8 @@ Canvas ExplosionFrame(int frame) {
     return canvas;
 }
 
-void WriteExplosions(const std::string& root) {
+void WriteExplosions(const std::string& root)
+{
     for (int frame = 0; frame < kExplosionFrames; ++frame) {
         const Canvas canvas = ExplosionFrame(frame);
         WriteTga(AssetPath(root, kExplosionFolder, "dth" + std::to_string(frame + 1) + ".tga"), canvas.width,

@@ -6,7 +6,8 @@
 
 namespace assets {
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
     const std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -104,7 +104,8 @@ const char* const kGlyphs[95][kGlyphRows] = {
 
 }  // namespace
 
-const char* const* GlyphRows(char c) {
+const char* const* GlyphRows(char c)
+{
     const int code = static_cast<unsigned char>(c);
     return code >= 32 && code <= 126 ? kGlyphs[code - 32] : nullptr;
 }

@@ -8,7 +8,8 @@
 
 namespace assets {
 
-void WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
+void WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb, int quality)
+{
     if (rgb.size() != static_cast<size_t>(width) * height * 3) throw std::runtime_error("bad picture for " + path);
     jpeg_compress_struct compressor{};
     jpeg_error_mgr errors{};

@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kFirstLine = "Tavrenn";
 constexpr const char* kSecondLine = "5 Orlemar";
 
-void DrawMetalLine(Canvas& canvas, const char* text, float centreX, float top, float cell) {
+void DrawMetalLine(Canvas& canvas, const char* text, float centreX, float top, float cell)
+{
     const TextShape shape(text, centreX - TextWidth(text, cell) / 2, top, cell, 0.5f);
     const float glowReach = cell * 2.2f;
     const int x0 = static_cast<int>(shape.Left() - glowReach), x1 = static_cast<int>(shape.Right() + glowReach) + 1;
@@ -38,7 +39,8 @@ void DrawMetalLine(Canvas& canvas, const char* text, float centreX, float top, f
 
 }  // namespace
 
-float DrawLogo(Canvas& canvas, float centreX, float top, float size) {
+float DrawLogo(Canvas& canvas, float centreX, float top, float size)
+{
     DrawMetalLine(canvas, kFirstLine, centreX, top, size);
     const float second = size * 0.62f;
     const float secondTop = top + CapHeight(size) + size * 1.6f;

@@ -30,7 +30,8 @@ constexpr Step kSteps[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder> [--contact-sheet <file.png>] [--timings]\n", argv[0]);
         return 2;
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
         }
         if (!contactSheet.empty()) assets::WriteContactSheet(contactSheet);
         if (timings)
-            std::printf("%-15s %6.0f ms\n", "all", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            std::printf("%-15s %6.0f ms\n", "all",
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_assets: %s\n", error.what());
         return 1;

@@ -43,15 +43,15 @@ struct MelodyNote {
 
 // Beats from the start of a section.
 const MelodyNote kTheme[] = {
-    {0, 1.5f, 69},  {1.5f, 0.5f, 74}, {2, 1, 77},       {3, 0.5f, 76},  {3.5f, 0.5f, 74},  // Dm
-    {4, 1.5f, 77},  {5.5f, 0.5f, 74}, {6, 2, 70},                                          // Bb
-    {8, 1, 72},     {9, 1, 77},       {10, 1.5f, 81},   {11.5f, 0.5f, 79},                 // F
-    {12, 1.5f, 79}, {13.5f, 0.5f, 76}, {14, 1, 72},     {15, 1, 76},                       // C
-    {16, 1.5f, 77}, {17.5f, 0.5f, 76}, {18, 1, 74},     {19, 1, 69},                       // Dm
-    {20, 1, 74},    {21, 1, 77},      {22, 1.5f, 82},   {23.5f, 0.5f, 81},                 // Bb
-    {24, 1.5f, 79}, {25.5f, 0.5f, 77}, {26, 1, 74},     {27, 1, 70},                       // Gm
+    {0, 1.5f, 69},  {1.5f, 0.5f, 74},  {2, 1, 77},     {3, 0.5f, 76},     {3.5f, 0.5f, 74},  // Dm
+    {4, 1.5f, 77},  {5.5f, 0.5f, 74},  {6, 2, 70},                                           // Bb
+    {8, 1, 72},     {9, 1, 77},        {10, 1.5f, 81}, {11.5f, 0.5f, 79},                    // F
+    {12, 1.5f, 79}, {13.5f, 0.5f, 76}, {14, 1, 72},    {15, 1, 76},                          // C
+    {16, 1.5f, 77}, {17.5f, 0.5f, 76}, {18, 1, 74},    {19, 1, 69},                          // Dm
+    {20, 1, 74},    {21, 1, 77},       {22, 1.5f, 82}, {23.5f, 0.5f, 81},                    // Bb
+    {24, 1.5f, 79}, {25.5f, 0.5f, 77}, {26, 1, 74},    {27, 1, 70},                          // Gm
 };
-const MelodyNote kThemeOpenEnd[] = {{28, 1, 69}, {29, 1, 73}, {30, 2, 76}};                       // A, rising
+const MelodyNote kThemeOpenEnd[] = {{28, 1, 69}, {29, 1, 73}, {30, 2, 76}};                          // A, rising
 const MelodyNote kThemeClosedEnd[] = {{28, 1, 76}, {29, 0.5f, 74}, {29.5f, 0.5f, 73}, {30, 2, 69}};  // A, settling
 
 // The piece as one loop: everything written past its end wraps to its start.
@@ -60,7 +60,8 @@ struct LoopBuffer {
     std::vector<float> left, right, reverbSend, echoSend;
 
     explicit LoopBuffer(size_t n) : frames(n), left(n), right(n), reverbSend(n), echoSend(n) {}
-    void Add(size_t i, float sample, float pan, float reverb, float echo) {
+    void Add(size_t i, float sample, float pan, float reverb, float echo)
+    {
         i %= frames;
         left[i] += sample * (1 - pan) * 2 * 0.5f;
         right[i] += sample * (1 + pan) * 2 * 0.5f;
@@ -72,12 +73,14 @@ struct LoopBuffer {
 size_t FrameAt(float seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
 float BarStart(int bar) { return bar * kBeatsPerBar * kBeat; }
 
-float Release(float t, float length, float release) {
+float Release(float t, float length, float release)
+{
     return t < length ? 1.0f : std::max(0.0f, 1 - (t - length) / release);
 }
 
 // Warm, slowly breathing chords: three detuned saws through a gentle low-pass.
-void Pad(LoopBuffer& out, float start, float length, int note, float pan) {
+void Pad(LoopBuffer& out, float start, float length, int note, float pan)
+{
     const float attack = 0.5f, release = 1.2f;
     const float detune[3] = {-0.07f, 0.0f, 0.07f};
     float phases[3] = {0.11f * (note % 9), 0.37f, 0.71f};
@@ -97,7 +100,8 @@ void Pad(LoopBuffer& out, float start, float length, int note, float pan) {
     }
 }
 
-void Bass(LoopBuffer& out, float start, float length, int note, float level) {
+void Bass(LoopBuffer& out, float start, float length, int note, float level)
+{
     const float release = 0.06f;
     float phase = 0;
     Filter filter;
@@ -109,12 +113,14 @@ void Bass(LoopBuffer& out, float start, float length, int note, float level) {
         const float wave = SawWave(phase, step) * 0.6f + (phase < 0.5f ? 0.4f : -0.4f);
         filter.Tune(180 + 1400 * std::exp(-t * 14), 0.35f, kRate);
         filter.Process(wave);
-        const float envelope = std::min(1.0f, t / 0.004f) * (0.65f + 0.35f * std::exp(-t * 6)) * Release(t, length, release);
+        const float envelope =
+            std::min(1.0f, t / 0.004f) * (0.65f + 0.35f * std::exp(-t * 6)) * Release(t, length, release);
         out.Add(first + i, filter.low * envelope * level, 0, 0.05f, 0);
     }
 }
 
-void Pluck(LoopBuffer& out, float start, int note, float level, float pan) {
+void Pluck(LoopBuffer& out, float start, int note, float level, float pan)
+{
     const float length = 0.45f;
     float phase = 0;
     const size_t first = FrameAt(start), count = FrameAt(length);
@@ -129,7 +135,8 @@ void Pluck(LoopBuffer& out, float start, int note, float level, float pan) {
 }
 
 // The melody's voice: two saws a little apart, with a delayed vibrato.
-void Lead(LoopBuffer& out, float start, float length, int note, float level, float pan) {
+void Lead(LoopBuffer& out, float start, float length, int note, float level, float pan)
+{
     const float release = 0.3f;
     float phaseA = 0, phaseB = 0.5f;
     const float baseA = MidiFrequency(static_cast<float>(note)) / kRate, baseB = MidiFrequency(note + 0.09f) / kRate;
@@ -144,12 +151,14 @@ void Lead(LoopBuffer& out, float start, float length, int note, float level, flo
         Advance(phaseB, stepB);
         filter.Tune(1400 + 2200 * std::exp(-t * 5), 0.2f, kRate);
         filter.Process(SawWave(phaseA, stepA) + SawWave(phaseB, stepB));
-        const float envelope = std::min(1.0f, t / 0.02f) * (0.8f + 0.2f * std::exp(-t * 4)) * Release(t, length, release);
+        const float envelope =
+            std::min(1.0f, t / 0.02f) * (0.8f + 0.2f * std::exp(-t * 4)) * Release(t, length, release);
         out.Add(first + i, filter.low * envelope * level, pan, 0.45f, 0.3f);
     }
 }
 
-void Kick(LoopBuffer& out, float start, float level) {
+void Kick(LoopBuffer& out, float start, float level)
+{
     float phase = 0;
     const size_t first = FrameAt(start), count = FrameAt(0.45f);
     for (size_t i = 0; i < count; ++i) {
@@ -159,7 +168,8 @@ void Kick(LoopBuffer& out, float start, float level) {
     }
 }
 
-void Snare(LoopBuffer& out, float start, float level, std::uint64_t seed) {
+void Snare(LoopBuffer& out, float start, float level, std::uint64_t seed)
+{
     NoiseSource noise(seed);
     Filter filter;
     filter.Tune(2600, 0.1f, kRate);
@@ -172,7 +182,8 @@ void Snare(LoopBuffer& out, float start, float level, std::uint64_t seed) {
     }
 }
 
-void Cymbal(LoopBuffer& out, float start, float length, float level, float pan, std::uint64_t seed) {
+void Cymbal(LoopBuffer& out, float start, float length, float level, float pan, std::uint64_t seed)
+{
     NoiseSource noise(seed);
     Filter filter;
     const size_t first = FrameAt(start), count = FrameAt(length);
@@ -186,7 +197,8 @@ void Cymbal(LoopBuffer& out, float start, float length, float level, float pan, 
 }
 
 // The note a diatonic third below, in D minor (with C sharp over the A chord).
-int ThirdBelow(int pitch, bool dominant) {
+int ThirdBelow(int pitch, bool dominant)
+{
     const int scale[] = {2, 4, 5, 7, 9, 10, dominant ? 1 : 0};
     auto inScale = [&](int p) {
         const int pc = ((p % 12) + 12) % 12;
@@ -200,7 +212,8 @@ int ThirdBelow(int pitch, bool dominant) {
     return pitch - 3;
 }
 
-void WriteScore(LoopBuffer& out) {
+void WriteScore(LoopBuffer& out)
+{
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& chord = ChordOfBar(bar);
         const float barStart = BarStart(bar);
@@ -210,8 +223,10 @@ void WriteScore(LoopBuffer& out) {
         if (section >= 1 || bar == kIntroBars - 1) {  // arpeggio, fading in over the second bar
             static const int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
             for (int step = 0; step < 16; ++step) {
-                const float level = (section == 0 ? 0.02f + 0.1f * step / 16.0f : 0.12f) * (step % 4 == 0 ? 1.0f : 0.7f);
-                Pluck(out, barStart + step * kBeat / 4, chord.pad[order[step % 8]] + 12, level, step % 2 ? 0.4f : -0.4f);
+                const float level =
+                    (section == 0 ? 0.02f + 0.1f * step / 16.0f : 0.12f) * (step % 4 == 0 ? 1.0f : 0.7f);
+                Pluck(out, barStart + step * kBeat / 4, chord.pad[order[step % 8]] + 12, level,
+                      step % 2 ? 0.4f : -0.4f);
             }
         }
         if (section == 1) {
@@ -219,7 +234,8 @@ void WriteScore(LoopBuffer& out) {
             Bass(out, barStart + barLength / 2, barLength / 2 - 0.05f, chord.bass, 0.22f);
         } else if (section >= 2) {
             for (int eighth = 0; eighth < 8; ++eighth)
-                Bass(out, barStart + eighth * kBeat / 2, kBeat / 2 - 0.06f, chord.bass + (eighth % 4 == 3 ? 12 : 0), 0.24f);
+                Bass(out, barStart + eighth * kBeat / 2, kBeat / 2 - 0.06f, chord.bass + (eighth % 4 == 3 ? 12 : 0),
+                     0.24f);
         }
         if (section >= 2) {
             Kick(out, barStart, 0.55f);
@@ -234,14 +250,17 @@ void WriteScore(LoopBuffer& out) {
     }
     // The last bar's fill leads back to the start, where a cymbal greets the opening chord.
     const float lastBar = BarStart(kBars - 1);
-    for (int step = 8; step < 16; ++step) Snare(out, lastBar + step * kBeat / 4, 0.08f + 0.02f * (step - 8), 900u + step);
+    for (int step = 8; step < 16; ++step)
+        Snare(out, lastBar + step * kBeat / 4, 0.08f + 0.02f * (step - 8), 900u + step);
     Cymbal(out, 0, 2.5f, 0.16f, -0.2f, 77);
 
     for (int section = 2; section <= 3; ++section) {
         const float sectionStart = BarStart(kIntroBars + (section - 1) * kSectionBars);
         std::vector<MelodyNote> notes(std::begin(kTheme), std::end(kTheme));
-        if (section == 2) notes.insert(notes.end(), std::begin(kThemeOpenEnd), std::end(kThemeOpenEnd));
-        else notes.insert(notes.end(), std::begin(kThemeClosedEnd), std::end(kThemeClosedEnd));
+        if (section == 2)
+            notes.insert(notes.end(), std::begin(kThemeOpenEnd), std::end(kThemeOpenEnd));
+        else
+            notes.insert(notes.end(), std::begin(kThemeClosedEnd), std::end(kThemeClosedEnd));
         for (const MelodyNote& n : notes) {
             const float start = sectionStart + n.beat * kBeat, length = n.length * kBeat * 0.92f;
             Lead(out, start, length, n.pitch, 0.11f, 0.1f);
@@ -255,7 +274,8 @@ void WriteScore(LoopBuffer& out) {
 
 // Runs the reverb and the echo round the loop twice, keeping the second, settled pass, so the
 // tails that cross the end are heard at the start.
-void AddEffects(LoopBuffer& out) {
+void AddEffects(LoopBuffer& out)
+{
     Reverb reverb(kRate, 0.84f);
     const size_t echoFrames = FrameAt(kBeat * 0.75f);
     std::vector<float> echoLeft(out.frames), echoRight(out.frames);
@@ -281,7 +301,8 @@ void AddEffects(LoopBuffer& out) {
 
 }  // namespace
 
-void WriteMusic(const std::string& root) {
+void WriteMusic(const std::string& root)
+{
     LoopBuffer loop(FrameAt(BarStart(kBars)));
     WriteScore(loop);
     AddEffects(loop);

@@ -5,7 +5,8 @@
 namespace assets {
 namespace {
 
-std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
+{
     std::uint32_t h = seed * 0x27d4eb2du;
     h ^= static_cast<std::uint32_t>(x) * 0x85ebca6bu;
     h = (h << 13) | (h >> 19);
@@ -20,23 +21,25 @@ std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 // Dot product of the lattice point's gradient (one of 16 directions) with the offset.
-float Gradient(std::int32_t x, std::int32_t y, std::uint32_t seed, float dx, float dy) {
-    static const float directions[16][2] = {
-        {1.0f, 0.0f},      {0.924f, 0.383f},   {0.707f, 0.707f},   {0.383f, 0.924f},
-        {0.0f, 1.0f},      {-0.383f, 0.924f},  {-0.707f, 0.707f},  {-0.924f, 0.383f},
-        {-1.0f, 0.0f},     {-0.924f, -0.383f}, {-0.707f, -0.707f}, {-0.383f, -0.924f},
-        {0.0f, -1.0f},     {0.383f, -0.924f},  {0.707f, -0.707f},  {0.924f, -0.383f}};
+float Gradient(std::int32_t x, std::int32_t y, std::uint32_t seed, float dx, float dy)
+{
+    static const float directions[16][2] = {{1.0f, 0.0f},  {0.924f, 0.383f},   {0.707f, 0.707f},   {0.383f, 0.924f},
+                                            {0.0f, 1.0f},  {-0.383f, 0.924f},  {-0.707f, 0.707f},  {-0.924f, 0.383f},
+                                            {-1.0f, 0.0f}, {-0.924f, -0.383f}, {-0.707f, -0.707f}, {-0.383f, -0.924f},
+                                            {0.0f, -1.0f}, {0.383f, -0.924f},  {0.707f, -0.707f},  {0.924f, -0.383f}};
     const float* g = directions[Hash(x, y, seed) >> 28];
     return g[0] * dx + g[1] * dy;
 }
 
 }  // namespace
 
-float CellRandom(int x, int y, std::uint32_t seed) {
+float CellRandom(int x, int y, std::uint32_t seed)
+{
     return static_cast<float>(Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
-float SmoothNoise(float x, float y, std::uint32_t seed) {
+float SmoothNoise(float x, float y, std::uint32_t seed)
+{
     const float fx = std::floor(x), fy = std::floor(y);
     const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
     const float dx = x - fx, dy = y - fy;
@@ -47,7 +50,8 @@ float SmoothNoise(float x, float y, std::uint32_t seed) {
     return std::fmin(1.0f, std::fmax(0.0f, 0.5f + 0.75f * (top + (bottom - top) * v)));
 }
 
-float FractalNoise(float x, float y, int octaves, std::uint32_t seed, float gain) {
+float FractalNoise(float x, float y, int octaves, std::uint32_t seed, float gain)
+{
     float sum = 0, amplitude = 1, total = 0;
     for (int i = 0; i < octaves; ++i) {
         sum += amplitude * SmoothNoise(x, y, seed + static_cast<std::uint32_t>(i) * 101u);
@@ -61,7 +65,8 @@ float FractalNoise(float x, float y, int octaves, std::uint32_t seed, float gain
     return sum / total;
 }
 
-float RidgedNoise(float x, float y, int octaves, std::uint32_t seed) {
+float RidgedNoise(float x, float y, int octaves, std::uint32_t seed)
+{
     float sum = 0, amplitude = 1, total = 0;
     for (int i = 0; i < octaves; ++i) {
         const float n = 1.0f - 2.0f * std::fabs(SmoothNoise(x, y, seed + static_cast<std::uint32_t>(i) * 131u) - 0.5f);

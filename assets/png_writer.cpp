@@ -7,7 +7,8 @@
 namespace assets {
 namespace {
 
-void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+void AppendToVector(png_structp png, png_bytep data, png_size_t length)
+{
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
@@ -16,7 +17,8 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-void WritePng(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
+void WritePng(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels)
+{
     if ((channels != 3 && channels != 4) || pixels.size() != static_cast<size_t>(width) * height * channels)
         throw std::runtime_error("bad picture for " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -37,8 +39,7 @@ void WritePng(const std::string& path, int width, int height, int channels, cons
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     const size_t stride = static_cast<size_t>(width) * channels;
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.data() + stride * y));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels.data() + stride * y));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     WriteBytes(path, encoded);

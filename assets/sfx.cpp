@@ -15,7 +15,8 @@ constexpr float kRate = static_cast<float>(kSampleRate);
 std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 
 // A short zap: a bright tone that falls quickly in pitch, with a crackle at its start.
-std::vector<float> LaserShot() {
+std::vector<float> LaserShot()
+{
     std::vector<float> out = Silence(0.2f);
     NoiseSource noise(5);
     float phase = 0, phase2 = 0;
@@ -33,18 +34,19 @@ std::vector<float> LaserShot() {
 }
 
 struct HitRecipe {
-    float length;          // seconds
-    float thump;           // start frequency of the low knock, Hz (0: none)
-    float thumpDrop;       // how fast it falls
-    float noiseCutoff;     // Hz
-    float noiseDecay;      // per second
-    float rings[3];        // metal ring partials, Hz (0: unused)
+    float length;       // seconds
+    float thump;        // start frequency of the low knock, Hz (0: none)
+    float thumpDrop;    // how fast it falls
+    float noiseCutoff;  // Hz
+    float noiseDecay;   // per second
+    float rings[3];     // metal ring partials, Hz (0: unused)
     float ringDecay;
-    float grit;            // distortion of the noise
+    float grit;  // distortion of the noise
     std::uint64_t seed;
 };
 
-std::vector<float> Hit(const HitRecipe& recipe) {
+std::vector<float> Hit(const HitRecipe& recipe)
+{
     std::vector<float> out = Silence(recipe.length);
     NoiseSource noise(recipe.seed);
     Filter filter;
@@ -72,14 +74,15 @@ const HitRecipe kHits[kImpactSounds] = {
     {0.35f, 180, 18, 5000, 30, {620, 1490, 2630}, 14, 0, 11},  // clank on armour
     {0.3f, 140, 25, 1800, 22, {0, 0, 0}, 0, 0.3f, 12},         // dull thud
     {0.22f, 0, 0, 9000, 45, {3100, 4470, 0}, 30, 0.6f, 13},    // sparking crackle
-    {0.4f, 230, 12, 3500, 35, {880, 1320, 2150}, 9, 0, 14},     // ringing hull
-    {0.28f, 110, 20, 6000, 26, {0, 0, 0}, 0, 1.0f, 15},         // crunch
+    {0.4f, 230, 12, 3500, 35, {880, 1320, 2150}, 9, 0, 14},    // ringing hull
+    {0.28f, 110, 20, 6000, 26, {0, 0, 0}, 0, 1.0f, 15},        // crunch
 };
 
 // A ship breaking up: a crack, a roar of noise that darkens as it fades, crackles in the
 // fire and a deep knock below it all. It is full of high sound, so it still roars when a
 // large ship plays it many times slower.
-std::vector<float> Explosion() {
+std::vector<float> Explosion()
+{
     const float length = 1.8f;
     std::vector<float> out = Silence(length);
     NoiseSource noise(21);
@@ -106,15 +109,18 @@ std::vector<float> Explosion() {
     return out;
 }
 
-void WriteMono(const std::string& root, const std::string& name, const std::vector<float>& sound, float peak) {
+void WriteMono(const std::string& root, const std::string& name, const std::vector<float>& sound, float peak)
+{
     WriteWav(AssetPath(root, kSoundFolder, name), 1, kSampleRate, ToPcm16(sound, peak));
 }
 
 }  // namespace
 
-void WriteSoundEffects(const std::string& root) {
+void WriteSoundEffects(const std::string& root)
+{
     WriteMono(root, "laser.wav", LaserShot(), 0.6f);
-    for (int n = 1; n <= kImpactSounds; ++n) WriteMono(root, "impact" + std::to_string(n) + ".wav", Hit(kHits[n - 1]), 0.7f);
+    for (int n = 1; n <= kImpactSounds; ++n)
+        WriteMono(root, "impact" + std::to_string(n) + ".wav", Hit(kHits[n - 1]), 0.7f);
     WriteMono(root, "bang1.wav", Explosion(), 0.9f);
 }
 

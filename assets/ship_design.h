@@ -18,8 +18,8 @@ struct HullPart {
     float radius = 0;           // capsule
     float rx = 0, ry = 0;       // ellipse
     Surface surface = Surface::Plating;
-    float tone = 0.85f;         // brightness of the plating
-    bool cut = false;           // clears the parts below it instead of adding
+    float tone = 0.85f;  // brightness of the plating
+    bool cut = false;    // clears the parts below it instead of adding
 };
 
 struct HullDesign {

@@ -21,7 +21,8 @@ struct Frame {
     int size;       // square picture, even so that the mirror axis falls between two columns
 };
 
-Frame MakeFrame(const Box& bounds, float scale) {
+Frame MakeFrame(const Box& bounds, float scale)
+{
     const float halfExtent = std::max(bounds.maxX, (bounds.maxY - bounds.minY) / 2);
     const int half = static_cast<int>(std::ceil(halfExtent * scale * 1.04f)) + 2;  // the bend needs a little room
     return {scale, (bounds.minY + bounds.maxY) / 2, 2 * half};
@@ -33,7 +34,8 @@ struct PartMap {
     std::vector<std::int16_t> ids;
 };
 
-PartMap MapParts(const HullDesign& hull, const Frame& frame) {
+PartMap MapParts(const HullDesign& hull, const Frame& frame)
+{
     PartMap map;
     map.width = frame.size * kSubsamples;
     map.ids.assign(static_cast<size_t>(map.width) * map.width, -1);
@@ -46,7 +48,8 @@ PartMap MapParts(const HullDesign& hull, const Frame& frame) {
         const int x0 = std::max(0, static_cast<int>(std::floor(centre + b.minX * samplesPerUnit)));
         const int x1 = std::min(map.width, static_cast<int>(std::ceil(centre + b.maxX * samplesPerUnit)) + 1);
         const int y0 = std::max(0, static_cast<int>(std::floor(centre + (b.minY - frame.centreY) * samplesPerUnit)));
-        const int y1 = std::min(map.width, static_cast<int>(std::ceil(centre + (b.maxY - frame.centreY) * samplesPerUnit)) + 1);
+        const int y1 =
+            std::min(map.width, static_cast<int>(std::ceil(centre + (b.maxY - frame.centreY) * samplesPerUnit)) + 1);
         const auto id = part.cut ? std::int16_t{-1} : static_cast<std::int16_t>(index);
         for (int sy = y0; sy < y1; ++sy) {
             const float uy = (sy + 0.5f - centre) / samplesPerUnit + frame.centreY;
@@ -62,7 +65,8 @@ PartMap MapParts(const HullDesign& hull, const Frame& frame) {
     return map;
 }
 
-int CountPixels(const PartMap& map, int size) {
+int CountPixels(const PartMap& map, int size)
+{
     int count = 0;
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
@@ -76,11 +80,14 @@ int CountPixels(const PartMap& map, int size) {
 }
 
 // Distance of every subsample to the nearest edge of its part (two-pass chamfer).
-std::vector<float> EdgeDistances(const PartMap& map) {
+std::vector<float> EdgeDistances(const PartMap& map)
+{
     const int w = map.width;
     const float far = std::numeric_limits<float>::max() / 4;
     std::vector<float> d(map.ids.size(), far);
-    auto id = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= w) ? -1 : map.ids[static_cast<size_t>(y) * w + x]; };
+    auto id = [&](int x, int y) {
+        return (x < 0 || y < 0 || x >= w || y >= w) ? -1 : map.ids[static_cast<size_t>(y) * w + x];
+    };
     for (int y = 0; y < w; ++y)
         for (int x = 0; x < w; ++x) {
             const int own = id(x, y);
@@ -118,29 +125,31 @@ struct SurfaceShader {
     float detailScale;  // pixels per unit at magnification 1: detail keeps its place when magnified
     std::uint32_t seed;
 
-    Color Shade(const HullPart& part, float ux, float uy, float lit, float height) const {
+    Color Shade(const HullPart& part, float ux, float uy, float lit, float height) const
+    {
         const float ax = std::fabs(ux);
         const float cellU = ax * detailScale / 5.0f, cellV = uy * detailScale / 7.0f;
         switch (part.surface) {
-            case Surface::Engine: {
-                const float core = 0.75f + 0.25f * height;
-                return {0.86f * core + 0.14f, 0.93f * core + 0.07f, 1.0f, 1};
-            }
-            case Surface::Glass: {
-                const float glint = std::pow(Clamp01(lit - 0.55f) * 2.2f, 3.0f);
-                return {0.2f + 0.35f * glint + 0.1f * lit, 0.27f + 0.4f * glint + 0.1f * lit, 0.38f + 0.45f * glint + 0.1f * lit, 1};
-            }
-            case Surface::Hangar: {
-                const float k = 0.16f + 0.1f * lit;
-                return {k, k, k * 1.05f, 1};
-            }
-            case Surface::Plating:
-            case Surface::Windows:
-                break;
+        case Surface::Engine: {
+            const float core = 0.75f + 0.25f * height;
+            return {0.86f * core + 0.14f, 0.93f * core + 0.07f, 1.0f, 1};
+        }
+        case Surface::Glass: {
+            const float glint = std::pow(Clamp01(lit - 0.55f) * 2.2f, 3.0f);
+            return {0.2f + 0.35f * glint + 0.1f * lit, 0.27f + 0.4f * glint + 0.1f * lit,
+                    0.38f + 0.45f * glint + 0.1f * lit, 1};
+        }
+        case Surface::Hangar: {
+            const float k = 0.16f + 0.1f * lit;
+            return {k, k, k * 1.05f, 1};
+        }
+        case Surface::Plating:
+        case Surface::Windows: break;
         }
         float tone = part.tone;
-        tone *= 0.9f + 0.14f * CellRandom(static_cast<int>(std::floor(cellU)), static_cast<int>(std::floor(cellV)), seed);  // plate by plate
-        if (Fract(cellV) < 0.12f && height > 0.99f) tone *= 0.82f;                          // seams between plates
+        tone *= 0.9f + 0.14f * CellRandom(static_cast<int>(std::floor(cellU)), static_cast<int>(std::floor(cellV)),
+                                          seed);                    // plate by plate
+        if (Fract(cellV) < 0.12f && height > 0.99f) tone *= 0.82f;  // seams between plates
         tone *= 0.96f + 0.08f * FractalNoise(ax * detailScale * 0.3f, uy * detailScale * 0.3f, 3, seed + 7);
         if (part.surface == Surface::Windows) {
             const float row = Fract(uy * detailScale / 2.6f);
@@ -149,15 +158,18 @@ struct SurfaceShader {
         }
         const float shade = std::min(1.18f, 0.42f + 0.58f * lit / kLightZ);
         const float k = tone * shade;
-        return {std::min(1.0f, k * hull.paintRed), std::min(1.0f, k * hull.paintGreen), std::min(1.0f, k * hull.paintBlue), 1};
+        return {std::min(1.0f, k * hull.paintRed), std::min(1.0f, k * hull.paintGreen),
+                std::min(1.0f, k * hull.paintBlue), 1};
     }
 };
 
-Canvas Paint(const HullDesign& hull, const Frame& frame, const PartMap& map, float detailScale, int design) {
+Canvas Paint(const HullDesign& hull, const Frame& frame, const PartMap& map, float detailScale, int design)
+{
     const int w = map.width;
     const std::vector<float> distance = EdgeDistances(map);
     // Bevel width in subsamples: a rounded rim on every plate.
-    const float bevel = std::min(3.2f, std::max(1.3f, detailScale * 0.045f)) * kSubsamples * (frame.scale / detailScale);
+    const float bevel =
+        std::min(3.2f, std::max(1.3f, detailScale * 0.045f)) * kSubsamples * (frame.scale / detailScale);
     std::vector<float> height(distance.size(), 0);
     for (size_t i = 0; i < distance.size(); ++i) {
         if (map.ids[i] < 0) continue;
@@ -202,9 +214,11 @@ Canvas Paint(const HullDesign& hull, const Frame& frame, const PartMap& map, flo
 // count grows with the square of the scale, but a straight edge along the grid adds or drops
 // a whole row of pixels at once, so after the scale a sub-pixel shift along the ship's axis
 // (which keeps it symmetric) and small scale steps close the last gap.
-Frame FitFrame(const HullDesign& hull, const Box& bounds, double wanted) {
+Frame FitFrame(const HullDesign& hull, const Box& bounds, double wanted)
+{
     const double tolerance = std::max(1.0, wanted * 0.003);
-    Frame best = MakeFrame(bounds, std::sqrt(static_cast<float>(wanted)) / std::max(bounds.maxX, (bounds.maxY - bounds.minY) / 2));
+    Frame best = MakeFrame(
+        bounds, std::sqrt(static_cast<float>(wanted)) / std::max(bounds.maxX, (bounds.maxY - bounds.minY) / 2));
     double bestError = 1e30;
     auto attempt = [&](Frame frame) {
         const int count = CountPixels(MapParts(hull, frame), frame.size);
@@ -218,11 +232,14 @@ Frame FitFrame(const HullDesign& hull, const Box& bounds, double wanted) {
     float scale = best.scale, low = 0, high = 0;
     for (int step = 0; step < 10 && bestError > tolerance; ++step) {
         const int count = attempt(MakeFrame(bounds, scale));
-        if (count < wanted) low = scale;
-        else high = scale;
+        if (count < wanted)
+            low = scale;
+        else
+            high = scale;
         const float proportional = scale * static_cast<float>(std::sqrt(wanted / std::max(1, count)));
         const bool bracketed = low > 0 && high > 0;
-        scale = bracketed && (proportional <= low || proportional >= high || step > 3) ? (low + high) / 2 : proportional;
+        scale =
+            bracketed && (proportional <= low || proportional >= high || step > 3) ? (low + high) / 2 : proportional;
     }
     const Frame fitted = best;
     for (int eighth = 1; eighth < 8 && bestError > tolerance; ++eighth) {
@@ -243,7 +260,8 @@ Frame FitFrame(const HullDesign& hull, const Box& bounds, double wanted) {
 
 float TargetShipRadius(int design) { return 8.0f + 42.0f * static_cast<float>(design - 1) / 90.0f; }
 
-ShipPicture RenderShip(int design, float magnification) {
+ShipPicture RenderShip(int design, float magnification)
+{
     const HullDesign hull = DesignShip(design);
     const Box bounds = HullBounds(hull);
     // Fitting is the slow part, and the scenes draw the same designs again.

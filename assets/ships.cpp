@@ -8,7 +8,8 @@
 
 namespace assets {
 
-void WriteShips(const std::string& root) {
+void WriteShips(const std::string& root)
+{
     for (int design = 1; design <= kShipDesigns; ++design) {
         const ShipPicture picture = RenderShip(design);
         const Canvas& c = picture.canvas;
@@ -17,14 +18,15 @@ void WriteShips(const std::string& root) {
 }
 
 // A white bolt, nose up, brightest along its core and at its head; the team colour tints it.
-Canvas LaserPicture() {
+Canvas LaserPicture()
+{
     constexpr int width = 7, height = 22;
     Canvas canvas(width, height);
     const float cx = width / 2.0f;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float px = x + 0.5f - cx, py = y + 0.5f;
-            const float along = py / height;                             // 0 at the head, 1 at the tail
+            const float along = py / height;  // 0 at the head, 1 at the tail
             const float halfWidth = 0.9f + 1.4f * std::sin(3.14159265f * std::sqrt(along)) * (1 - 0.5f * along);
             const float across = std::fabs(px) / (halfWidth + 0.8f);
             const float ends = std::min(1.0f, py / 2.5f) * std::min(1.0f, (height - py) / 6.0f);
@@ -38,7 +40,8 @@ Canvas LaserPicture() {
     return canvas;
 }
 
-void WriteLaser(const std::string& root) {
+void WriteLaser(const std::string& root)
+{
     const Canvas laser = LaserPicture();
     WritePng(AssetPath(root, kWeaponsFolder, "whiteLaser.png"), laser.width, laser.height, 4, ToRgba8(laser));
 }

@@ -8,7 +8,8 @@
 
 namespace assets {
 
-Canvas RenderNebula(const NebulaStyle& style, int width, int height) {
+Canvas RenderNebula(const NebulaStyle& style, int width, int height)
+{
     Canvas canvas(width, height, {0, 0, 0, 1});
     const float unit = style.frequency / width;
     const std::uint32_t s = style.seed;
@@ -22,11 +23,13 @@ Canvas RenderNebula(const NebulaStyle& style, int width, int height) {
             const float qy = FractalNoise(u * 0.7f + 5.2f, v * 0.7f + 1.3f, 2, s + 2) - 0.5f;
             const float wu = u + style.warp * qx, wv = v + style.warp * qy;
             // Where the gas gathers at all, then the clouds within it.
-            float region = SmoothStep(0.62f - 0.5f * style.coverage, 0.85f, spread(FractalNoise(u * 0.45f, v * 0.45f, 2, s + 6), 2.2f));
+            float region = SmoothStep(0.62f - 0.5f * style.coverage, 0.85f,
+                                      spread(FractalNoise(u * 0.45f, v * 0.45f, 2, s + 6), 2.2f));
             if (style.bandStrength > 0) {
                 const float px = (x - width * 0.5f) / height + qx * 0.4f, py = (y - height * 0.5f) / height + qy * 0.4f;
                 const float across = px * -bandY + py * bandX - style.bandOffset;
-                region = std::max(region, style.bandStrength * std::exp(-across * across / (style.bandWidth * style.bandWidth)));
+                region = std::max(
+                    region, style.bandStrength * std::exp(-across * across / (style.bandWidth * style.bandWidth)));
             }
             const float clouds = spread(FractalNoise(wu, wv, 5, s + 3, 0.58f), 2.4f);
             const float density = region * std::pow(clouds, 1.6f);
@@ -45,13 +48,15 @@ Canvas RenderNebula(const NebulaStyle& style, int width, int height) {
     return canvas;
 }
 
-void AddGasGrain(Canvas& canvas, std::uint32_t seed) {
+void AddGasGrain(Canvas& canvas, std::uint32_t seed)
+{
     // Random values on a coarse grid, smoothly interpolated: cheap, and fine enough at this size.
     constexpr int kCell = 14;
     const int gridWidth = canvas.width / kCell + 2, gridHeight = canvas.height / kCell + 2;
     std::vector<float> grid(static_cast<size_t>(gridWidth) * gridHeight);
     for (int gy = 0; gy < gridHeight; ++gy)
-        for (int gx = 0; gx < gridWidth; ++gx) grid[static_cast<size_t>(gy) * gridWidth + gx] = CellRandom(gx, gy, seed);
+        for (int gx = 0; gx < gridWidth; ++gx)
+            grid[static_cast<size_t>(gy) * gridWidth + gx] = CellRandom(gx, gy, seed);
     auto fade = [](float t) { return t * t * (3 - 2 * t); };
     for (int y = 0; y < canvas.height; ++y) {
         const int gy = y / kCell;
@@ -70,7 +75,8 @@ void AddGasGrain(Canvas& canvas, std::uint32_t seed) {
     }
 }
 
-void AddStars(Canvas& canvas, const StarfieldStyle& style) {
+void AddStars(Canvas& canvas, const StarfieldStyle& style)
+{
     Rng rng(style.seed);
     const float pixelScale = canvas.width / 1280.0f;
     static const Color colours[] = {{0.75f, 0.85f, 1, 1}, {1, 1, 1, 1}, {1, 0.95f, 0.82f, 1}, {1, 0.82f, 0.62f, 1}};
@@ -105,7 +111,8 @@ void AddStars(Canvas& canvas, const StarfieldStyle& style) {
     }
 }
 
-void DrawPlanet(Canvas& canvas, const PlanetStyle& style) {
+void DrawPlanet(Canvas& canvas, const PlanetStyle& style)
+{
     // The sun stands to one side and a little in front, so a broad crescent is lit.
     float lx = std::cos(style.lightAngle), ly = std::sin(style.lightAngle), lz = 0.2f;
     const float norm = 1 / std::sqrt(lx * lx + ly * ly + lz * lz);
@@ -113,8 +120,10 @@ void DrawPlanet(Canvas& canvas, const PlanetStyle& style) {
     ly *= norm;
     lz *= norm;
     const float reach = 1.2f;
-    const int x0 = static_cast<int>(style.cx - style.radius * reach), x1 = static_cast<int>(style.cx + style.radius * reach) + 1;
-    const int y0 = static_cast<int>(style.cy - style.radius * reach), y1 = static_cast<int>(style.cy + style.radius * reach) + 1;
+    const int x0 = static_cast<int>(style.cx - style.radius * reach),
+              x1 = static_cast<int>(style.cx + style.radius * reach) + 1;
+    const int y0 = static_cast<int>(style.cy - style.radius * reach),
+              y1 = static_cast<int>(style.cy + style.radius * reach) + 1;
     for (int y = std::max(0, y0); y < std::min(canvas.height, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(canvas.width, x1); ++x) {
             const float dx = (x + 0.5f - style.cx) / style.radius, dy = (y + 0.5f - style.cy) / style.radius;
@@ -124,13 +133,15 @@ void DrawPlanet(Canvas& canvas, const PlanetStyle& style) {
                 const float dz = std::sqrt(std::max(0.0f, 1 - r * r));
                 const float light = SmoothStep(-0.06f, 0.65f, dx * lx + dy * ly + dz * lz);
                 // Longitude and latitude, so the features curve round the globe.
-                const float lon = std::atan2(dx, dz) * 1.3f, lat = std::asin(std::fmax(-1.0f, std::fmin(1.0f, dy))) * 1.3f;
+                const float lon = std::atan2(dx, dz) * 1.3f,
+                            lat = std::asin(std::fmax(-1.0f, std::fmin(1.0f, dy))) * 1.3f;
                 const float terrain = FractalNoise(lon * 1.6f + 10, lat * 2.0f + 4, 6, style.seed);
                 const float landShare = SmoothStep(0.5f, 0.56f, terrain);
                 const Color land = Mix(style.land, Scaled(style.land, 1.35f), SmoothStep(0.56f, 0.75f, terrain));
                 const Color sea = Mix(Scaled(style.sea, 0.75f), style.sea, SmoothStep(0.3f, 0.5f, terrain));
                 Color surface = Mix(sea, land, landShare);
-                const float clouds = SmoothStep(0.5f, 0.72f, FractalNoise(lon * 2.4f + 3, lat * 4.5f, 5, style.seed + 3));
+                const float clouds =
+                    SmoothStep(0.5f, 0.72f, FractalNoise(lon * 2.4f + 3, lat * 4.5f, 5, style.seed + 3));
                 surface = Mix(surface, {0.92f, 0.93f, 0.96f, 1}, clouds * 0.8f);
                 Color c = Scaled(surface, 0.02f + 0.98f * light);
                 const float rim = std::pow(1 - dz, 2.5f);

@@ -9,11 +9,11 @@ namespace assets {
 
 struct NebulaStyle {
     Color primary, secondary, highlight;
-    float frequency = 2.5f;   // features across the picture's width
-    float warp = 1.2f;        // how far the gas is swirled
-    float coverage = 0.5f;    // 0 sparse wisps .. 1 gas everywhere
+    float frequency = 2.5f;  // features across the picture's width
+    float warp = 1.2f;       // how far the gas is swirled
+    float coverage = 0.5f;   // 0 sparse wisps .. 1 gas everywhere
     float brightness = 0.45f;
-    float dust = 0.5f;        // dark lanes across the gas
+    float dust = 0.5f;  // dark lanes across the gas
     // A broad river of gas across the picture: its direction (radians), its distance from the
     // centre and its width (both in picture heights), and how bright it runs (0: none).
     float bandAngle = 0.5f, bandOffset = 0, bandWidth = 0.3f, bandStrength = 0;
@@ -27,11 +27,11 @@ Canvas RenderNebula(const NebulaStyle& style, int width, int height);
 void AddGasGrain(Canvas& canvas, std::uint32_t seed);
 
 struct StarfieldStyle {
-    int count = 3000;          // the same stars at any size: small pictures draw them dimmer
+    int count = 3000;  // the same stars at any size: small pictures draw them dimmer
     float brightness = 1;
-    float bandAngle = 0.5f;    // direction of the band where stars crowd (radians)
-    float bandStrength = 0.5f; // 0 even spread
-    int heroStars = 4;         // bright stars with spikes
+    float bandAngle = 0.5f;     // direction of the band where stars crowd (radians)
+    float bandStrength = 0.5f;  // 0 even spread
+    int heroStars = 4;          // bright stars with spikes
     std::uint32_t seed = 1;
 };
 
@@ -39,7 +39,7 @@ struct StarfieldStyle {
 void AddStars(Canvas& canvas, const StarfieldStyle& style);
 
 struct PlanetStyle {
-    float cx, cy, radius;      // pixels
+    float cx, cy, radius;  // pixels
     Color land, sea, atmosphere;
     float lightAngle = -2.3f;  // where the sun stands (radians, screen axes)
     std::uint32_t seed = 1;

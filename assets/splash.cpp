@@ -27,7 +27,8 @@ const Color kKeyRim = {0.7f, 0.8f, 0.95f, 1};
 const Color kTeamColours[] = {{1, 1, 1, 1}, {1, 0.5f, 0.5f, 1}, {0.5f, 1, 0.5f, 1}, {0.5f, 0.5f, 1, 1}};
 const char* const kTeamNames[] = {"White", "Red", "Green", "Blue"};
 
-Canvas SpaceScene(std::uint32_t seed, Color primary, Color secondary, float brightness) {
+Canvas SpaceScene(std::uint32_t seed, Color primary, Color secondary, float brightness)
+{
     NebulaStyle gas;
     gas.primary = primary;
     gas.secondary = secondary;
@@ -47,17 +48,20 @@ Canvas SpaceScene(std::uint32_t seed, Color primary, Color secondary, float brig
     return canvas;
 }
 
-void DrawShipAt(Canvas& canvas, int design, float magnification, float cx, float cy, Color tint, float heading = 0) {
+void DrawShipAt(Canvas& canvas, int design, float magnification, float cx, float cy, Color tint, float heading = 0)
+{
     DrawCanvasTurned(canvas, RenderShip(design, magnification).canvas, cx, cy, heading, 1, tint);
 }
 
 // A heading across the screen, in the largest size up to cell that fits.
-void DrawHeading(Canvas& canvas, const char* text, float y, float cell) {
+void DrawHeading(Canvas& canvas, const char* text, float y, float cell)
+{
     DrawTextCentred(canvas, text, kWidth / 2.0f, y, std::min(cell, 740 / TextWidth(text, 1)), kHeading);
 }
 
 // A key cap with its name; returns its right edge.
-float DrawKey(Canvas& canvas, const std::string& name, float x, float y) {
+float DrawKey(Canvas& canvas, const std::string& name, float x, float y)
+{
     const float cell = 2.5f;
     const float width = std::max(44.0f, TextWidth(name, cell) + 24);
     FillRoundedRect(canvas, x, y, width, 40, 7, {0.05f, 0.06f, 0.1f, 1});
@@ -72,7 +76,8 @@ struct KeyLine {
     std::string meaning;
 };
 
-void DrawKeyTable(Canvas& canvas, const std::vector<KeyLine>& lines, float top) {
+void DrawKeyTable(Canvas& canvas, const std::vector<KeyLine>& lines, float top)
+{
     float y = top;
     for (const KeyLine& line : lines) {
         float x = 90;
@@ -88,9 +93,11 @@ void DrawKeyTable(Canvas& canvas, const std::vector<KeyLine>& lines, float top) 
     }
 }
 
-Canvas TitleCard() {
+Canvas TitleCard()
+{
     Canvas canvas = SpaceScene(11, {0.15f, 0.2f, 0.55f, 1}, {0.5f, 0.12f, 0.4f, 1}, 0.5f);
-    DrawPlanet(canvas, {650, 530, 210, {0.42f, 0.4f, 0.26f, 1}, {0.1f, 0.22f, 0.42f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
+    DrawPlanet(canvas,
+               {650, 530, 210, {0.42f, 0.4f, 0.26f, 1}, {0.1f, 0.22f, 0.42f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
     DrawLogo(canvas, kWidth / 2.0f, 70, 13);
     const float y = 330;
     float x = 400 - (TextWidth("White  Red  Green  Blue", 3.5f)) / 2;
@@ -101,7 +108,8 @@ Canvas TitleCard() {
     return canvas;
 }
 
-Canvas TeamsCard() {
+Canvas TeamsCard()
+{
     Canvas canvas = SpaceScene(23, {0.1f, 0.3f, 0.45f, 1}, {0.25f, 0.1f, 0.4f, 1}, 0.35f);
     DrawHeading(canvas, "Four teams, one battlefield", 50, 5);
     const int designs[] = {20, 52, 78, 91};
@@ -114,7 +122,8 @@ Canvas TeamsCard() {
     return canvas;
 }
 
-Canvas FlyingCard() {
+Canvas FlyingCard()
+{
     Canvas canvas = SpaceScene(37, {0.08f, 0.15f, 0.35f, 1}, {0.1f, 0.3f, 0.35f, 1}, 0.25f);
     DrawHeading(canvas, "Flying your ship", 50, 5);
     DrawKeyTable(canvas,
@@ -129,7 +138,8 @@ Canvas FlyingCard() {
     return canvas;
 }
 
-Canvas BattleKeysCard() {
+Canvas BattleKeysCard()
+{
     Canvas canvas = SpaceScene(41, {0.3f, 0.1f, 0.2f, 1}, {0.1f, 0.15f, 0.4f, 1}, 0.25f);
     DrawHeading(canvas, "In battle", 50, 5);
     DrawKeyTable(canvas,
@@ -144,7 +154,8 @@ Canvas BattleKeysCard() {
     return canvas;
 }
 
-Canvas ShipsCard() {
+Canvas ShipsCard()
+{
     Canvas canvas = SpaceScene(53, {0.12f, 0.25f, 0.4f, 1}, {0.35f, 0.25f, 0.1f, 1}, 0.3f);
     DrawHeading(canvas, "From fighters to capital ships", 50, 5);
     const int designs[] = {1, 12, 26, 40, 55, 70, 91};
@@ -163,14 +174,17 @@ Canvas ShipsCard() {
     return canvas;
 }
 
-void AddExplosion(Canvas& canvas, int frame, float cx, float cy, float scale) {
-    const Canvas fire = Resize(ExplosionFrame(frame), static_cast<int>(kExplosionSize * scale), static_cast<int>(kExplosionSize * scale));
+void AddExplosion(Canvas& canvas, int frame, float cx, float cy, float scale)
+{
+    const Canvas fire = Resize(ExplosionFrame(frame), static_cast<int>(kExplosionSize * scale),
+                               static_cast<int>(kExplosionSize * scale));
     const int x0 = static_cast<int>(cx) - fire.width / 2, y0 = static_cast<int>(cy) - fire.height / 2;
     for (int y = 0; y < fire.height; ++y)
         for (int x = 0; x < fire.width; ++x) AddPixel(canvas, x0 + x, y0 + y, fire.At(x, y), 1);
 }
 
-Canvas OpeningCard() {
+Canvas OpeningCard()
+{
     Canvas canvas = SpaceScene(67, {0.35f, 0.15f, 0.1f, 1}, {0.15f, 0.1f, 0.35f, 1}, 0.35f);
     Rng rng(67);
     // Two fleets close in: White and Green from the left, Red and Blue from the right.
@@ -183,7 +197,8 @@ Canvas OpeningCard() {
         if (rng.Chance(0.6)) {  // a bolt ahead of the ship, along its heading
             const float radians = heading * 3.14159265f / 180, reach = rng.RangeF(40, 120);
             const float bx = x + std::sin(radians) * reach, by = y - std::cos(radians) * reach;
-            DrawLine(canvas, bx, by, bx + std::sin(radians) * 14, by - std::cos(radians) * 14, 2.2f, kTeamColours[team]);
+            DrawLine(canvas, bx, by, bx + std::sin(radians) * 14, by - std::cos(radians) * 14, 2.2f,
+                     kTeamColours[team]);
         }
     }
     AddExplosion(canvas, 4, 330, 270, 1.6f);
@@ -196,7 +211,8 @@ Canvas OpeningCard() {
 
 }  // namespace
 
-void WriteSplashScreens(const std::string& root) {
+void WriteSplashScreens(const std::string& root)
+{
     const Canvas screens[] = {TitleCard(), TeamsCard(), FlyingCard(), BattleKeysCard(), ShipsCard(), OpeningCard()};
     for (int n = 1; n <= kSplashScreens; ++n) {
         const Canvas& c = screens[n - 1];

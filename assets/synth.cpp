@@ -4,7 +4,8 @@
 
 namespace assets {
 
-Reverb::Reverb(float sampleRate, float decay) {
+Reverb::Reverb(float sampleRate, float decay)
+{
     const float scale = sampleRate / 44100.0f;
     auto make = [&](int length, float feedback) {
         Delay d;
@@ -19,7 +20,8 @@ Reverb::Reverb(float sampleRate, float decay) {
     for (int length : {579, 464}) allpassRight_.push_back(make(length, 0.5f));
 }
 
-float Reverb::Comb(Delay& d, float input) {
+float Reverb::Comb(Delay& d, float input)
+{
     const float out = d.line[d.at];
     d.memory = out * (1 - d.damp) + d.memory * d.damp;
     d.line[d.at] = input + d.memory * d.feedback;
@@ -27,7 +29,8 @@ float Reverb::Comb(Delay& d, float input) {
     return out;
 }
 
-float Reverb::Allpass(Delay& d, float input) {
+float Reverb::Allpass(Delay& d, float input)
+{
     const float delayed = d.line[d.at];
     const float out = delayed - input;
     d.line[d.at] = input + delayed * d.feedback;
@@ -35,7 +38,8 @@ float Reverb::Allpass(Delay& d, float input) {
     return out;
 }
 
-void Reverb::Process(float input, float& left, float& right) {
+void Reverb::Process(float input, float& left, float& right)
+{
     float l = 0, r = 0;
     for (Delay& d : combsLeft_) l += Comb(d, input);
     for (Delay& d : combsRight_) r += Comb(d, input);
@@ -45,7 +49,8 @@ void Reverb::Process(float input, float& left, float& right) {
     right = r * 0.25f;
 }
 
-std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples, float peak) {
+std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples, float peak)
+{
     float loudest = 1e-9f;
     for (float s : samples) loudest = std::max(loudest, std::fabs(s));
     const float gain = peak * 32767.0f / loudest;

@@ -14,14 +14,16 @@ inline constexpr float kTwoPi = 6.28318530718f;
 inline float MidiFrequency(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 // Moves an oscillator's phase (0..1) on by step and returns it.
-inline float Advance(float& phase, float step) {
+inline float Advance(float& phase, float step)
+{
     phase += step;
     if (phase >= 1) phase -= 1;
     return phase;
 }
 
 // Sawtooth with its step smoothed (polyBLEP), so high notes do not alias harshly.
-inline float SawWave(float phase, float step) {
+inline float SawWave(float phase, float step)
+{
     float value = 2 * phase - 1;
     if (phase < step) {
         const float t = phase / step;
@@ -46,7 +48,8 @@ struct NoiseSource {
 struct Filter {
     float low = 0, band = 0, high = 0;
 
-    void Tune(float cutoff, float resonance, float sampleRate) {
+    void Tune(float cutoff, float resonance, float sampleRate)
+    {
         // tan(pi fc / fs) by its series, close enough below a fifth of the sample rate.
         const float x = 3.14159265f * std::fmin(cutoff, sampleRate * 0.2f) / sampleRate;
         const float x2 = x * x;
@@ -56,7 +59,8 @@ struct Filter {
         a2_ = g * a1_;
         a3_ = g * a2_;
     }
-    void Process(float input) {
+    void Process(float input)
+    {
         const float v3 = input - state2_;
         const float v1 = a1_ * state1_ + a2_ * v3;
         const float v2 = state2_ + a2_ * state1_ + a3_ * v3;

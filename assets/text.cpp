@@ -7,21 +7,29 @@
 namespace assets {
 namespace {
 
-bool Lit(const char* const* rows, int column, int row) {
+bool Lit(const char* const* rows, int column, int row)
+{
     return column >= 0 && row >= 0 && column < kGlyphColumns && row < kGlyphRows && rows[row][column] == '#';
 }
 
 }  // namespace
 
 TextShape::TextShape(std::string_view text, float x, float y, float cell, float weight)
-    : radius_(weight * cell), left_(x), top_(y), right_(x), bottom_(y) {
+    : radius_(weight * cell), left_(x), top_(y), right_(x), bottom_(y)
+{
     float penX = x;
     for (char c : text) {
         const char* const* rows = GlyphRows(c);
         if (!rows) continue;
-        Glyph glyph{penX - radius_, y - radius_, penX + (kGlyphColumns - 1) * cell + radius_,
-                    y + (kGlyphRows - 1) * cell + radius_, segments_.size(), 0};
-        auto centre = [&](int column, int row) { return Point2{penX + (column + 0.5f) * cell, y + (row + 0.5f) * cell}; };
+        Glyph glyph{penX - radius_,
+                    y - radius_,
+                    penX + (kGlyphColumns - 1) * cell + radius_,
+                    y + (kGlyphRows - 1) * cell + radius_,
+                    segments_.size(),
+                    0};
+        auto centre = [&](int column, int row) {
+            return Point2{penX + (column + 0.5f) * cell, y + (row + 0.5f) * cell};
+        };
         for (int row = 0; row < kGlyphRows; ++row)
             for (int column = 0; column < kGlyphColumns; ++column) {
                 if (!Lit(rows, column, row)) continue;
@@ -50,7 +58,8 @@ TextShape::TextShape(std::string_view text, float x, float y, float cell, float 
     }
 }
 
-float TextShape::Distance(float px, float py) const {
+float TextShape::Distance(float px, float py) const
+{
     float best = 1e9f;
     for (const Glyph& glyph : glyphs_) {
         const float outside = std::max({glyph.left - px, px - glyph.right, glyph.top - py, py - glyph.bottom, 0.0f});
@@ -63,18 +72,21 @@ float TextShape::Distance(float px, float py) const {
     return best;
 }
 
-float TextWidth(std::string_view text, float cell) {
+float TextWidth(std::string_view text, float cell)
+{
     return text.empty() ? 0 : (static_cast<float>(text.size()) * kGlyphAdvance - 1) * cell;
 }
 
-void DrawText(Canvas& canvas, std::string_view text, float x, float y, float cell, Color colour) {
+void DrawText(Canvas& canvas, std::string_view text, float x, float y, float cell, Color colour)
+{
     const TextShape shape(text, x, y, cell);
     FillShape(canvas, static_cast<int>(shape.Left()) - 1, static_cast<int>(shape.Top()) - 1,
               static_cast<int>(shape.Right()) + 2, static_cast<int>(shape.Bottom()) + 2, colour,
               [&](float px, float py) { return EdgeCoverage(shape.Distance(px, py)); });
 }
 
-void DrawTextCentred(Canvas& canvas, std::string_view text, float centreX, float y, float cell, Color colour) {
+void DrawTextCentred(Canvas& canvas, std::string_view text, float centreX, float y, float cell, Color colour)
+{
     DrawText(canvas, text, centreX - TextWidth(text, cell) / 2, y, cell, colour);
 }
 

@@ -4,7 +4,8 @@
 
 namespace assets {
 
-void WriteTga(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
+void WriteTga(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels)
+{
     if ((channels != 3 && channels != 4) || pixels.size() != static_cast<size_t>(width) * height * channels)
         throw std::runtime_error("bad picture for " + path);
     std::vector<std::uint8_t> file(18, 0);

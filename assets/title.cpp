@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-Canvas TitlePicture() {
+Canvas TitlePicture()
+{
     NebulaStyle gas;
     gas.primary = {0.16f, 0.2f, 0.55f, 1};
     gas.secondary = {0.45f, 0.12f, 0.45f, 1};
@@ -31,7 +32,8 @@ Canvas TitlePicture() {
     stars.heroStars = 2;
     stars.seed = 99;
     AddStars(canvas, stars);
-    DrawPlanet(canvas, {268, 172, 78, {0.42f, 0.4f, 0.26f, 1}, {0.1f, 0.22f, 0.42f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
+    DrawPlanet(canvas,
+               {268, 172, 78, {0.42f, 0.4f, 0.26f, 1}, {0.1f, 0.22f, 0.42f, 1}, {0.45f, 0.65f, 1.0f, 1}, -2.4f, 5});
     // A small squadron climbing away from the planet.
     struct Flyer {
         int design;
@@ -39,12 +41,14 @@ Canvas TitlePicture() {
     };
     const Flyer squadron[] = {{72, 206, 104, 0.5f}, {18, 178, 124, 0.6f}, {22, 232, 130, 0.6f}, {9, 196, 146, 0.6f}};
     for (const Flyer& f : squadron)
-        DrawCanvasTurned(canvas, RenderShip(f.design, f.magnification).canvas, f.x, f.y, -32, 1, {0.9f, 0.92f, 1.0f, 1});
+        DrawCanvasTurned(canvas, RenderShip(f.design, f.magnification).canvas, f.x, f.y, -32, 1,
+                         {0.9f, 0.92f, 1.0f, 1});
     // Calm the places where the menu writes.
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const float menu = SmoothStep(175, 135, static_cast<float>(x)) * SmoothStep(88, 100, static_cast<float>(y));
-            const float help = SmoothStep(150, 170, static_cast<float>(x)) * SmoothStep(180, 192, static_cast<float>(y));
+            const float help =
+                SmoothStep(150, 170, static_cast<float>(x)) * SmoothStep(180, 192, static_cast<float>(y));
             const float dim = 1 - 0.75f * std::max(menu, help);
             Color& c = canvas.At(x, y);
             c = {std::max(0.012f, c.r * dim), std::max(0.012f, c.g * dim), std::max(0.02f, c.b * dim), 1};
@@ -55,7 +59,8 @@ Canvas TitlePicture() {
 
 }  // namespace
 
-void WriteTitle(const std::string& root) {
+void WriteTitle(const std::string& root)
+{
     const Canvas title = TitlePicture();
     WritePng(AssetPath(root, kUiFolder, "TavrennTitle.png"), title.width, title.height, 4, ToRgba8(title));
 }

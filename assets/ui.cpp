@@ -22,7 +22,8 @@ const Glass kDeepGlass = {{0.06f, 0.1f, 0.2f, 1}, {0.02f, 0.04f, 0.1f, 1}};
 const Glass kGreyGlass = {{0.34f, 0.36f, 0.4f, 1}, {0.24f, 0.26f, 0.3f, 1}};
 
 template <typename Shape>
-void DrawPanel(Canvas& canvas, const Glass& glass, float top, float height, float fillAlpha, Shape distance) {
+void DrawPanel(Canvas& canvas, const Glass& glass, float top, float height, float fillAlpha, Shape distance)
+{
     for (int py = 0; py < canvas.height; ++py)
         for (int px = 0; px < canvas.width; ++px) {
             const float d = distance(px + 0.5f, py + 0.5f);
@@ -36,13 +37,15 @@ void DrawPanel(Canvas& canvas, const Glass& glass, float top, float height, floa
         }
 }
 
-auto RoundedBox(float x, float y, float w, float h, float radius) {
+auto RoundedBox(float x, float y, float w, float h, float radius)
+{
     return [=](float px, float py) { return RoundedRectDistance(px, py, x + w / 2, y + h / 2, w / 2, h / 2, radius); };
 }
 
 }  // namespace
 
-void WriteDialogue(const std::string& root) {
+void WriteDialogue(const std::string& root)
+{
     // Two lines of text stand on it from 32 to 68 pixels below its top edge.
     constexpr int width = 310, height = 80;
     Canvas canvas(width, height);
@@ -53,7 +56,8 @@ void WriteDialogue(const std::string& root) {
     WritePng(AssetPath(root, kUiFolder, "dialogue.png"), width, height, 4, ToRgba8(canvas));
 }
 
-void WriteHud(const std::string& root) {
+void WriteHud(const std::string& root)
+{
     // Texts drawn on it: the ship count centred on x 148 at y 38; team rows at y 52 and 67,
     // labels from x 15 and ending at x 283, values from x 85 and x 165.
     constexpr int width = 300, height = 90;
@@ -61,7 +65,8 @@ void WriteHud(const std::string& root) {
     // One outline: the plate under the team rows and a tab above the count, with the four
     // team colours on it.
     const auto plate = RoundedBox(5, 30, 290, 57, 9), tab = RoundedBox(110, 6, 76, 40, 8);
-    DrawPanel(canvas, kGreyGlass, 6, 81, 0.8f, [&](float px, float py) { return std::min(plate(px, py), tab(px, py)); });
+    DrawPanel(canvas, kGreyGlass, 6, 81, 0.8f,
+              [&](float px, float py) { return std::min(plate(px, py), tab(px, py)); });
     const Color teams[] = {{1, 1, 1, 1}, {1, 0.3f, 0.3f, 1}, {0.3f, 1, 0.3f, 1}, {0.35f, 0.45f, 1, 1}};
     for (int i = 0; i < 4; ++i) FillDisc(canvas, 127 + 14.0f * i, 17, 3.2f, teams[i]);
     StrokeRoundedRect(canvas, 124, 35, 48, 22, 4, 1, kFrameLight);

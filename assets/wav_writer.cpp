@@ -5,20 +5,24 @@
 namespace assets {
 namespace {
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v)
+{
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+void PutTag(std::vector<std::uint8_t>& out, const char* tag)
+{
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 }  // namespace
 
-void WriteWav(const std::string& path, int channels, int sampleRate, const std::vector<std::int16_t>& samples) {
+void WriteWav(const std::string& path, int channels, int sampleRate, const std::vector<std::int16_t>& samples)
+{
     if ((channels != 1 && channels != 2) || samples.size() % channels != 0)
         throw std::runtime_error("bad sound for " + path);
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);

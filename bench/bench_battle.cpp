@@ -116,9 +116,8 @@ public:
         const long records = static_cast<long>(RecordsCreated() - recordsBefore_);
         if (frame < firstMeasured_) return;
         const double total = MicrosBetween(start_, end);
-        samples.push_back({total, total - drawTimes.drawing - drawTimes.showing, drawTimes.drawing,
-                           drawTimes.showing, shipList.Count(), laserList.Count(), explosionList.Count(),
-                           allocations, records});
+        samples.push_back({total, total - drawTimes.drawing - drawTimes.showing, drawTimes.drawing, drawTimes.showing,
+                           shipList.Count(), laserList.Count(), explosionList.Count(), allocations, records});
         if (frame == lastFrame_) cpuSeconds = ThreadCpuSeconds() - cpuStart_;
     }
 
@@ -173,13 +172,15 @@ void PrintSlowestFrames(const std::vector<FrameSample>& samples, int count)
 {
     std::vector<std::size_t> order(samples.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return samples[a].total > samples[b].total; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return samples[a].total > samples[b].total; });
     for (std::size_t k = 0; k < std::min(order.size(), std::size_t(std::max(count, 0))); ++k) {
         const FrameSample& f = samples[order[k]];
-        std::printf("  slow frame %5zu: %7.3f ms, undrawn %7.3f, drawing %7.3f, showing %7.3f; %zu ships, %zu lasers, "
-                    "%zu particles, %ld records created\n",
-                    order[k] + 1, f.total * 1e-3, f.undrawn * 1e-3, f.drawing * 1e-3, f.showing * 1e-3, f.ships, f.lasers,
-                    f.particles, f.records);
+        std::printf(
+            "  slow frame %5zu: %7.3f ms, undrawn %7.3f, drawing %7.3f, showing %7.3f; %zu ships, %zu lasers, "
+            "%zu particles, %ld records created\n",
+            order[k] + 1, f.total * 1e-3, f.undrawn * 1e-3, f.drawing * 1e-3, f.showing * 1e-3, f.ships, f.lasers,
+            f.particles, f.records);
     }
 }
 
@@ -244,8 +245,9 @@ int RunLargestBattle(int frames, int slowest, std::vector<FrameSample>& samples)
     std::printf("  thread CPU time %.3f ms a frame (the frames' wall time %.3f ms)\n",
                 timing.CpuMicrosPerFrame() * 1e-3,
                 StatsOf(s, [](const FrameSample& f) { return f.total; }).mean * 1e-3);
-    std::printf("  (undrawn: frame time minus the time inside the draw calls; it holds the logic slowed by\n"
-                "   the cache misses drawing leaves behind and the draw hook's own clock reads)\n");
+    std::printf(
+        "  (undrawn: frame time minus the time inside the draw calls; it holds the logic slowed by\n"
+        "   the cache misses drawing leaves behind and the draw hook's own clock reads)\n");
     const Stats frame = StatsOf(s, [](const FrameSample& f) { return f.total; });
     std::printf("summary battle_frame_p99_ms %.3f\n", frame.p99 * 1e-3);
     std::printf("summary battle_frame_mean_ms %.3f\n", frame.mean * 1e-3);
@@ -272,12 +274,13 @@ int RunLargestPureLogic(int frames, const std::vector<FrameSample>& drawn)
             return 1;
         }
         const double undrawn = StatsOf(drawn, [](const FrameSample& f) { return f.undrawn; }).mean;
-        std::printf("  ships, lasers, particles and records agree with the drawing run in every frame;\n"
-                    "  its undrawn time is %.2f x the pure logic (means)\n",
-                    undrawn / logic.mean);
+        std::printf(
+            "  ships, lasers, particles and records agree with the drawing run in every frame;\n"
+            "  its undrawn time is %.2f x the pure logic (means)\n",
+            undrawn / logic.mean);
     }
-    std::printf("  thread CPU time %.3f ms a frame (the frames' wall time %.3f ms)\n", timing.CpuMicrosPerFrame() * 1e-3,
-                logic.mean * 1e-3);
+    std::printf("  thread CPU time %.3f ms a frame (the frames' wall time %.3f ms)\n",
+                timing.CpuMicrosPerFrame() * 1e-3, logic.mean * 1e-3);
     std::printf("summary pure_logic_mean_ms %.3f\n", logic.mean * 1e-3);
     std::printf("summary pure_logic_cpu_ms %.3f\n", timing.CpuMicrosPerFrame() * 1e-3);
     std::printf("summary pure_logic_p50_ms %.3f\n", logic.p50 * 1e-3);
@@ -299,9 +302,10 @@ int RunScaling(int frames, int repeats, const std::vector<int>& counts)
 {
     // The first frames only bring the squadrons together; the measured ones follow.
     constexpr int kWarmUpFrames = 100;
-    std::printf("\nPure logic against ships spawned (prepared battles: four squadrons of a quarter, none in "
-                "reserve;\nevery draw call returning at once; frames %d to %d; medians of %d run%s)\n",
-                kWarmUpFrames, kWarmUpFrames + frames - 1, repeats, repeats == 1 ? "" : "s");
+    std::printf(
+        "\nPure logic against ships spawned (prepared battles: four squadrons of a quarter, none in "
+        "reserve;\nevery draw call returning at once; frames %d to %d; medians of %d run%s)\n",
+        kWarmUpFrames, kWarmUpFrames + frames - 1, repeats, repeats == 1 ? "" : "s");
     struct Runs {
         std::vector<double> cpus, means, p50s, p99s;
         std::vector<FrameSample> last;
@@ -325,8 +329,8 @@ int RunScaling(int frames, int repeats, const std::vector<int>& counts)
             runs[i].last = std::move(timing.samples);
         }
     }
-    std::printf("  %6s %8s %7s %9s %9s %9s %9s %9s %9s %7s\n", "ships", "on field", "lasers", "particles",
-                "logic ms", "wall ms", "p50 ms", "p99 ms", "us a ship", "x 100");
+    std::printf("  %6s %8s %7s %9s %9s %9s %9s %9s %9s %7s\n", "ships", "on field", "lasers", "particles", "logic ms",
+                "wall ms", "p50 ms", "p99 ms", "us a ship", "x 100");
     const double base = Median(runs.front().cpus);
     for (std::size_t i = 0; i < counts.size(); ++i) {
         const std::vector<FrameSample>& s = runs[i].last;
@@ -338,9 +342,10 @@ int RunScaling(int frames, int repeats, const std::vector<int>& counts)
                     Median(runs[i].means) * 1e-3, Median(runs[i].p50s) * 1e-3, Median(runs[i].p99s) * 1e-3,
                     logic / ships, logic / base);
     }
-    std::printf("  (logic ms: the thread's CPU time a frame, which leaves out the time other work held the core;\n"
-                "   wall ms: the mean frame's real time; p50, p99 of the frames' real time; x 100: logic against\n"
-                "   the first battle listed)\n");
+    std::printf(
+        "  (logic ms: the thread's CPU time a frame, which leaves out the time other work held the core;\n"
+        "   wall ms: the mean frame's real time; p50, p99 of the frames' real time; x 100: logic against\n"
+        "   the first battle listed)\n");
     for (std::size_t i = 0; i < counts.size(); ++i) {
         std::printf("summary pure_logic_%d_ships_ms %.4f\n", counts[i], Median(runs[i].cpus) * 1e-3);
     }

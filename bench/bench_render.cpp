@@ -38,13 +38,15 @@ struct Picture {
 };
 
 // A backdrop of soft noise with black gaps (which colour keying makes transparent).
-Picture Backdrop() {
+Picture Backdrop()
+{
     Picture p{1024, 1024, {}};
     std::mt19937 random(1);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             std::uint32_t shade = std::uint32_t(64 + 40 * std::sin(x * 0.05) + 40 * std::cos(y * 0.07)) & 0xFF;
-            p.argb.push_back(random() % 16 == 0 ? 0xFF000000u : 0xFF000000u | shade << 16 | (shade / 2) << 8 | (255 - shade));
+            p.argb.push_back(random() % 16 == 0 ? 0xFF000000u
+                                                : 0xFF000000u | shade << 16 | (shade / 2) << 8 | (255 - shade));
         }
     }
     return p;
@@ -52,20 +54,23 @@ Picture Backdrop() {
 
 // A backdrop as the game's JPEG files hold them: opaque, with a hundred or so texels of exact
 // black, which colour keying makes transparent.
-Picture OpaqueBackdrop() {
+Picture OpaqueBackdrop()
+{
     Picture p{1280, 1024, {}};
     std::mt19937 random(6);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             auto shade = std::uint32_t(70 + 25 * std::sin(x * 0.031) + 25 * std::cos(y * 0.043));  // never black
-            p.argb.push_back(random() % 12000 == 0 ? 0xFF000000u : 0xFF000000u | (shade / 3) << 16 | (shade / 2) << 8 | shade);
+            p.argb.push_back(random() % 12000 == 0 ? 0xFF000000u
+                                                   : 0xFF000000u | (shade / 3) << 16 | (shade / 2) << 8 | shade);
         }
     }
     return p;
 }
 
 // A round sprite with a soft edge.
-Picture Disc(int size, std::uint32_t colour) {
+Picture Disc(int size, std::uint32_t colour)
+{
     Picture p{size, size, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -78,7 +83,8 @@ Picture Disc(int size, std::uint32_t colour) {
 }
 
 // The font as an SDL texture: one row of 8 x 16 cells for characters 32..127.
-Picture FontStrip() {
+Picture FontStrip()
+{
     ResizeBackBuffer(96 * 8, 16);
     ResetDrawState();
     std::string all;
@@ -91,7 +97,8 @@ Picture FontStrip() {
 
 // A smoke puff as the explosion frames draw it: opaque, black (colour-keyed away) around a
 // ragged disc filling about half the picture.
-Picture Puff(int size) {
+Picture Puff(int size)
+{
     Picture p{size, size, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -111,7 +118,8 @@ struct Sprite {
     float alpha;
 };
 
-std::vector<Sprite> RandomSprites(int count, float minScale, float maxScale, bool rotated, unsigned seed) {
+std::vector<Sprite> RandomSprites(int count, float minScale, float maxScale, bool rotated, unsigned seed)
+{
     std::mt19937 random(seed);
     auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
     std::vector<Sprite> sprites;
@@ -129,7 +137,8 @@ struct Text {
     std::string text;
 };
 
-std::vector<Text> RandomTexts(int count) {
+std::vector<Text> RandomTexts(int count)
+{
     std::mt19937 random(5);
     std::vector<Text> texts;
     for (int i = 0; i < count; ++i) {
@@ -148,7 +157,8 @@ struct DrawRange {
 DrawRange gDrawn;
 
 template <class T>
-std::span<const T> Drawn(const std::vector<T>& list) {
+std::span<const T> Drawn(const std::vector<T>& list)
+{
     std::size_t first = std::min(gDrawn.first, list.size()), last = std::min(gDrawn.last, list.size());
     return std::span<const T>(list.data() + first, std::max(first, last) - first);
 }
@@ -171,11 +181,13 @@ struct Scene {
     // costs SDL the same for the backdrops and 4 to 8% more instructions for every blend.)
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture *sdlBackdrop = nullptr, *sdlOpaqueBackdrop = nullptr, *sdlShip = nullptr, *sdlBlast = nullptr, *sdlPuff = nullptr, *sdlFont = nullptr;
+    SDL_Texture *sdlBackdrop = nullptr, *sdlOpaqueBackdrop = nullptr, *sdlShip = nullptr, *sdlBlast = nullptr,
+                *sdlPuff = nullptr, *sdlFont = nullptr;
 
     std::vector<std::uint32_t> frameFrom, frameTo;  // for the memcpy of one frame
 
-    Scene() {
+    Scene()
+    {
         ResizeBackBuffer(kScreenWidth, kScreenHeight);
         ResetDrawState();
         SetAutoMidHandle(false);
@@ -203,7 +215,8 @@ struct Scene {
         frameTo.assign(frameFrom.size(), 0);
     }
 
-    static Picture Keyed(Picture p) {  // as colour keying does
+    static Picture Keyed(Picture p)
+    {  // as colour keying does
         for (std::uint32_t& c : p.argb) c = c == 0xFF000000u ? 0 : c;
         return p;
     }
@@ -211,7 +224,8 @@ struct Scene {
     // SDL filters straight colour, not premultiplied, so the black of transparent texels would
     // darken their neighbours; as an SDL user would for smooth scaling, transparent texels take
     // the mean colour of their visible neighbours (keeping alpha zero, so costing SDL nothing).
-    static Picture Bled(Picture p) {
+    static Picture Bled(Picture p)
+    {
         Picture bled = p;
         for (int y = 0; y < p.height; ++y) {
             for (int x = 0; x < p.width; ++x) {
@@ -233,11 +247,13 @@ struct Scene {
         return bled;
     }
 
-    static int Load(const Picture& p, bool withAlpha, int flags) {
+    static int Load(const Picture& p, bool withAlpha, int flags)
+    {
         return LoadImageFromMemory(fixtures::Tga(p.argb, p.width, p.height, withAlpha), flags);
     }
 
-    SDL_Texture* MakeTexture(const Picture& p, SDL_BlendMode blend, SDL_ScaleMode scale) {
+    SDL_Texture* MakeTexture(const Picture& p, SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
         // Without blending, SDL scales straight into the screen only from the screen's format.
         Uint32 format = blend == SDL_BLENDMODE_NONE ? surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
         SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
@@ -247,7 +263,8 @@ struct Scene {
         return t;
     }
 
-    static Scene& Get() {
+    static Scene& Get()
+    {
         static Scene scene;
         return scene;
     }
@@ -260,7 +277,8 @@ struct Scene {
 // surface of the whole rectangle before blitting it, so the destination is cropped to the
 // screen (whole pixels, as SDL places them anyway) and the source to the texels that reach it.
 void SdlCopyCropped(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, double x, double y, double w,
-                    double h) {
+                    double h)
+{
     int left = std::max(0, int(std::lround(x))), right = std::min(kScreenWidth, int(std::lround(x + w)));
     int top = std::max(0, int(std::lround(y))), bottom = std::min(kScreenHeight, int(std::lround(y + h)));
     if (left >= right || top >= bottom) return;
@@ -277,7 +295,8 @@ void SdlCopyCropped(SDL_Renderer* renderer, SDL_Texture* texture, int width, int
 // to the texels that can reach the screen, plus two (so that the edge SDL's rotation gives the
 // crop stays off screen), placed and turned as the whole would be. Unscaled sprites are drawn
 // whole: SDL rotates them straight from the texture, and a crop would add the scaling copy.
-void SdlRotated(SDL_Renderer* renderer, SDL_Texture* texture, const Picture& picture, const Sprite& sprite) {
+void SdlRotated(SDL_Renderer* renderer, SDL_Texture* texture, const Picture& picture, const Sprite& sprite)
+{
     double scale = sprite.scale, w = picture.width * scale, h = picture.height * scale;
     SDL_Rect from{0, 0, picture.width, picture.height};
     SDL_FRect to{float(sprite.x - w / 2), float(sprite.y - h / 2), float(w), float(h)};
@@ -305,7 +324,8 @@ void SdlRotated(SDL_Renderer* renderer, SDL_Texture* texture, const Picture& pic
 
 // --- the cases, ours and SDL's -----------------------------------------------------------
 
-void OursBackdrop(int image) {
+void OursBackdrop(int image)
+{
     SetBlend(kBlendAlpha);
     SetColor(255, 255, 255);
     SetAlpha(1);
@@ -313,12 +333,14 @@ void OursBackdrop(int image) {
     SetScale(2, 2);
     DrawImage(image, -300.5f, -200.25f);
 }
-void SdlBackdrop(Scene& s, SDL_Texture* texture, const Picture& picture) {
+void SdlBackdrop(Scene& s, SDL_Texture* texture, const Picture& picture)
+{
     SdlCopyCropped(s.renderer, texture, picture.width, picture.height, -300.5, -200.25, 2.0 * picture.width,
                    2.0 * picture.height);
 }
 
-void OursSprites(int image, const std::vector<Sprite>& sprites, int blend) {
+void OursSprites(int image, const std::vector<Sprite>& sprites, int blend)
+{
     SetBlend(blend);
     for (const Sprite& sprite : Drawn(sprites)) {
         SetColor(sprite.red, sprite.green, sprite.blue);
@@ -329,7 +351,8 @@ void OursSprites(int image, const std::vector<Sprite>& sprites, int blend) {
     }
 }
 void SdlSprites(SDL_Renderer* renderer, SDL_Texture* texture, const Picture& picture,
-                const std::vector<Sprite>& sprites, bool useAlpha) {
+                const std::vector<Sprite>& sprites, bool useAlpha)
+{
     for (const Sprite& sprite : Drawn(sprites)) {
         SDL_SetTextureColorMod(texture, Uint8(sprite.red), Uint8(sprite.green), Uint8(sprite.blue));
         SDL_SetTextureAlphaMod(texture, Uint8(useAlpha ? sprite.alpha * 255 : 255));
@@ -342,7 +365,8 @@ void SdlSprites(SDL_Renderer* renderer, SDL_Texture* texture, const Picture& pic
     }
 }
 
-void OursTexts(Scene& s) {
+void OursTexts(Scene& s)
+{
     SetBlend(kBlendMask);
     SetAlpha(1);
     SetRotation(0);
@@ -353,7 +377,8 @@ void OursTexts(Scene& s) {
     }
 }
 // Glyph by glyph from the font texture, unscaled: SDL blits each straight onto the screen.
-void SdlTexts(Scene& s) {
+void SdlTexts(Scene& s)
+{
     for (const Text& t : Drawn(s.texts)) {
         SDL_SetTextureColorMod(s.sdlFont, Uint8(t.red), Uint8(t.green), Uint8(t.blue));
         int x = int(t.x);
@@ -405,7 +430,8 @@ struct Difference {
     double beyond16 = 0, mean = 0;  // the share of pixels more than 16 levels outside; the mean
 };
 
-Difference Compare(const Framebuffer& ours, const SDL_Surface* theirs) {
+Difference Compare(const Framebuffer& ours, const SDL_Surface* theirs)
+{
     auto at = [&](int x, int y) {
         x = std::clamp(x, 0, kScreenWidth - 1), y = std::clamp(y, 0, kScreenHeight - 1);
         return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(theirs->pixels) +
@@ -438,7 +464,8 @@ Difference Compare(const Framebuffer& ours, const SDL_Surface* theirs) {
 // Both draw the case on the same background, a group of its draws at a time; in every group
 // few pixels may lie more than 16 levels from SDL's, and the mean at most 2 levels.
 // Prints what it found; false when the pictures differ.
-bool SamePicture(Scene& s, const Case& c) {
+bool SamePicture(Scene& s, const Case& c)
+{
     std::size_t group = c.group ? c.group : c.draws, groups = 0;
     Difference worst;
     for (std::size_t first = 0; first < c.draws; first += group, ++groups) {
@@ -453,14 +480,16 @@ bool SamePicture(Scene& s, const Case& c) {
     }
     gDrawn = DrawRange{};
     bool same = worst.beyond16 <= c.apart && worst.mean <= 2;
-    std::printf("picture %s: %zu draws on #%06X in %zu groups; at worst %.3f%% of pixels more than 16 levels from SDL's "
-                "(at most %.1f%%), mean %.2f levels (at most 2): %s\n",
-                c.name, c.draws, unsigned(c.background), groups, 100 * worst.beyond16, 100 * c.apart, worst.mean,
-                same ? "same picture" : "DIFFERENT");
+    std::printf(
+        "picture %s: %zu draws on #%06X in %zu groups; at worst %.3f%% of pixels more than 16 levels from SDL's "
+        "(at most %.1f%%), mean %.2f levels (at most 2): %s\n",
+        c.name, c.draws, unsigned(c.background), groups, 100 * worst.beyond16, 100 * c.apart, worst.mean,
+        same ? "same picture" : "DIFFERENT");
     return same;
 }
 
-void RunOurs(benchmark::State& state, const Case* c) {
+void RunOurs(benchmark::State& state, const Case* c)
+{
     Scene& scene = Scene::Get();
     for (auto _ : state) {
         c->ours(scene);
@@ -468,7 +497,8 @@ void RunOurs(benchmark::State& state, const Case* c) {
     }
 }
 
-void RunSdl(benchmark::State& state, const Case* c) {
+void RunSdl(benchmark::State& state, const Case* c)
+{
     Scene& scene = Scene::Get();
     for (auto _ : state) {
         c->sdl(scene);
@@ -478,7 +508,8 @@ void RunSdl(benchmark::State& state, const Case* c) {
 }
 
 // The floor of any full-screen draw: copying one frame.
-void RunMemcpy(benchmark::State& state) {
+void RunMemcpy(benchmark::State& state)
+{
     Scene& scene = Scene::Get();
     for (auto _ : state) {
         std::memcpy(scene.frameTo.data(), scene.frameFrom.data(), scene.frameTo.size() * sizeof scene.frameTo[0]);
@@ -491,7 +522,8 @@ void RunMemcpy(benchmark::State& state) {
 // noisy), to print the ratios after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
@@ -499,7 +531,8 @@ public:
             }
         }
     }
-    void PrintRatios() const {
+    void PrintRatios() const
+    {
         for (const Case& c : kCases) Ratio(c.name, std::string("ours/") + c.name, std::string("sdl/") + c.name);
         Ratio("backdrop_over_memcpy", "ours/opaque_backdrop_bilinear_scale2", kMemcpyName);
     }
@@ -507,7 +540,8 @@ public:
     static constexpr const char* kMemcpyName = "memcpy/frame_800x600x4";
 
 private:
-    void Ratio(const std::string& name, const std::string& of, const std::string& to) const {
+    void Ratio(const std::string& name, const std::string& of, const std::string& to) const
+    {
         auto a = seconds_.find(of), b = seconds_.find(to);
         if (a != seconds_.end() && b != seconds_.end() && b->second > 0) {
             std::printf("ratio %s %.3f\n", name.c_str(), a->second / b->second);
@@ -521,7 +555,8 @@ private:
 
 // --draw=<benchmark>,<times>: only draws that benchmark's frame so many times, unchecked and
 // untimed (for counting instructions, as with valgrind --tool=callgrind, on a busy machine).
-int DrawOnly(const std::string& what) {
+int DrawOnly(const std::string& what)
+{
     std::size_t comma = what.find(',');
     std::string name = what.substr(0, comma);
     int times = comma == std::string::npos ? 1 : std::atoi(what.c_str() + comma + 1);
@@ -530,8 +565,10 @@ int DrawOnly(const std::string& what) {
         bool ours = name == std::string("ours/") + c.name, sdl = name == std::string("sdl/") + c.name;
         if (!ours && !sdl) continue;
         for (int i = 0; i < times; ++i) {
-            if (ours) c.ours(scene);
-            else c.sdl(scene), SDL_RenderFlush(scene.renderer);
+            if (ours)
+                c.ours(scene);
+            else
+                c.sdl(scene), SDL_RenderFlush(scene.renderer);
         }
         return 0;
     }
@@ -546,7 +583,8 @@ int DrawOnly(const std::string& what) {
     return 2;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--draw=", 7) == 0) return DrawOnly(argv[i] + 7);
     }

@@ -41,10 +41,7 @@ std::string Source()
     return source;
 }
 
-std::u16string Text(const std::string& bytes)
-{
-    return std::u16string(bytes.begin(), bytes.end());
-}
+std::u16string Text(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
 
 template <int kNameCount>
 void EngineCall(benchmark::State& state)

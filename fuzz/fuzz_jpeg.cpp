@@ -9,12 +9,14 @@ namespace {
 
 constexpr std::uint64_t kLargestFrame = 1 << 20;
 
-bool IsFrameHeader(std::uint8_t marker) {
+bool IsFrameHeader(std::uint8_t marker)
+{
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // The pixels of the first frame header's size, or 0 when none is found before the image data.
-std::uint64_t FramePixels(const std::uint8_t* data, std::size_t size) {
+std::uint64_t FramePixels(const std::uint8_t* data, std::size_t size)
+{
     std::size_t at = 2;
     while (at + 4 <= size && data[at] == 0xFF) {
         const std::uint8_t marker = data[at + 1];
@@ -33,7 +35,8 @@ std::uint64_t FramePixels(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (!fuzz::StartsWith(data, size, fuzz::kJpegSignature)) return -1;
     if (FramePixels(data, size) > kLargestFrame) return -1;
     fuzz::LoadAndReadImage(data, size);

@@ -9,11 +9,13 @@
 
 namespace {
 
-std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
+std::uint32_t ReadBigEndian32(const std::uint8_t* p)
+{
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-void RecomputeChecksums(std::vector<std::uint8_t>& file) {
+void RecomputeChecksums(std::vector<std::uint8_t>& file)
+{
     constexpr std::size_t kChunkOverhead = 12;  // length, type, checksum
     std::size_t at = sizeof fuzz::kPngSignature;
     while (file.size() - at >= kChunkOverhead) {
@@ -29,7 +31,8 @@ void RecomputeChecksums(std::vector<std::uint8_t>& file) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (!fuzz::StartsWith(data, size, fuzz::kPngSignature)) return -1;
     std::vector<std::uint8_t> file(data, data + size);
     RecomputeChecksums(file);

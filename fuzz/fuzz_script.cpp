@@ -21,7 +21,8 @@ struct Budget {
 
 Budget budget;
 
-void* AllocateWithinLimit(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+void* AllocateWithinLimit(void* data, void* block, std::size_t oldSize, std::size_t newSize)
+{
     auto& limited = *static_cast<Budget*>(data);
     const std::size_t previous = block != nullptr ? oldSize : 0;
     if (newSize == 0) {
@@ -38,7 +39,8 @@ void* AllocateWithinLimit(void* data, void* block, std::size_t oldSize, std::siz
 
 // Past the limit every further instruction raises, so that a script catching the error with
 // pcall cannot go on either.
-void CountInstructions(lua_State* L, lua_Debug*) {
+void CountInstructions(lua_State* L, lua_Debug*)
+{
     if (++budget.hooks < kHookLimit) return;
     lua_sethook(L, CountInstructions, LUA_MASKCOUNT, 1);
     luaL_error(L, "instruction limit reached");
@@ -48,7 +50,8 @@ void CountInstructions(lua_State* L, lua_Debug*) {
 // verify them, and the engine's hosts pass script text. An error handler that fails is not
 // handed its own error: Lua would call it again for each, hundreds deep, and a few nested
 // handlers then take minutes without running many instructions.
-constexpr char16_t kSandbox[] = uR"(
+constexpr char16_t kSandbox[] =
+    uR"(
 io, dofile, loadfile, load, require, module = nil
 print = function() end
 local time, clock, date, difftime = os.time, os.clock, os.date, os.difftime
@@ -73,7 +76,8 @@ end
 
 constexpr std::uint8_t kPrecompiledSignature = 0x1B;
 
-std::u16string TextOf(const std::uint8_t* data, std::size_t size) {
+std::u16string TextOf(const std::uint8_t* data, std::size_t size)
+{
     std::u16string text(size, u'\0');
     for (std::size_t i = 0; i < size; ++i) text[i] = data[i];
     return text;
@@ -81,12 +85,14 @@ std::u16string TextOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     ScriptModuleStart();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (size > 0 && data[0] == kPrecompiledSignature) return -1;
     budget = Budget{};
     {

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kMixedFrames = 2048;
 
-void PlayAndMix(int sound) {
+void PlayAndMix(int sound)
+{
     platform::PlaySound(sound);
     platform::SetChannelRate(platform::PlaySound(sound), 7.5f);
     static std::int16_t out[kMixedFrames * 2];
@@ -22,12 +23,14 @@ void PlayAndMix(int sound) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     platform::headless::Use({});  // no audio device: the mixer is pulled by hand
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const int sound = platform::LoadSoundFromMemory(std::span(data, size));
     if (sound == 0) {
         if (platform::LastSoundError().empty()) __builtin_trap();  // a failure must say why

@@ -11,14 +11,16 @@
 
 namespace fuzz {
 
-inline std::uint32_t MixEdges(int image, int width, int height) {
+inline std::uint32_t MixEdges(int image, int width, int height)
+{
     std::uint32_t mix = 0;
     for (int x = 0; x < width; ++x) mix ^= platform::ReadPixel(image, x, 0) ^ platform::ReadPixel(image, x, height - 1);
     for (int y = 0; y < height; ++y) mix ^= platform::ReadPixel(image, 0, y) ^ platform::ReadPixel(image, width - 1, y);
     return mix;
 }
 
-inline void LoadAndReadImage(const std::uint8_t* data, std::size_t size) {
+inline void LoadAndReadImage(const std::uint8_t* data, std::size_t size)
+{
     const int image = platform::LoadImageFromMemory(std::span(data, size), platform::kImageDefault);
     if (image == 0) {
         if (platform::LastImageError().empty()) __builtin_trap();  // a failure must say why
@@ -34,7 +36,8 @@ inline void LoadAndReadImage(const std::uint8_t* data, std::size_t size) {
     platform::FreeAllImages();
 }
 
-inline bool StartsWith(const std::uint8_t* data, std::size_t size, std::span<const std::uint8_t> prefix) {
+inline bool StartsWith(const std::uint8_t* data, std::size_t size, std::span<const std::uint8_t> prefix)
+{
     if (size < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         if (data[i] != prefix[i]) return false;

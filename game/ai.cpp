@@ -56,19 +56,16 @@ float DesiredSpeed(TShip& ship, const TShip& target, int distance)
     const double maxSpeed = ship.maxSpeed;
     if (ship.maxTurnSpeed >= target.maxTurnSpeed) {
         // No point chasing a nearly still target from afar.
-        if (target.speed < double(kSlowTargetFraction) * target.maxSpeed &&
-            distance > kCloseDistance) {
+        if (target.speed < double(kSlowTargetFraction) * target.maxSpeed && distance > kCloseDistance) {
             return 0.0f;
         }
         if (distance < kCloseDistance && !(ship.evadeTimer >= kEvasionStart)) {
             ship.evadeTimer = kEvasionStart;
         }
-        return static_cast<float>(distance * maxSpeed / double(kDistanceScale) +
-                                  maxSpeed * double(kApproachOffset));
+        return static_cast<float>(distance * maxSpeed / double(kDistanceScale) + maxSpeed * double(kApproachOffset));
     }
     // The target turns faster: hang back (negative when too close).
-    return static_cast<float>(distance * maxSpeed / double(kDistanceScale) -
-                              maxSpeed * double(kHoldOffOffset));
+    return static_cast<float>(distance * maxSpeed / double(kDistanceScale) - maxSpeed * double(kHoldOffOffset));
 }
 
 void StepSpeed(TShip& ship, float desired)
@@ -85,8 +82,7 @@ void StepSpeed(TShip& ship, float desired)
 
 bool MayFire(const TShip& ship, int turningDistance, int distance)
 {
-    return ship.fireCooldown <= 0 && ship.target != &ship && turningDistance < kFireCone &&
-           distance < kFireRange;
+    return ship.fireCooldown <= 0 && ship.target != &ship && turningDistance < kFireCone && distance < kFireRange;
 }
 
 void DecayTurnRate(TShip& ship, double step)

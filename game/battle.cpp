@@ -55,14 +55,14 @@ void RunBattleFrame(BattleLoopState& battle)
     UpdateTurboAndFrameTime();  // 2
     RunControlPass(battle);     // 3, 4: steering, camera and backdrop
 
-    platform::SetScale(1, 1);   // 5
+    platform::SetScale(1, 1);  // 5
     UpdateLasers();
 
     {
-        const LaserGridScope laserGrid;  // lasers stand still while the ships test them
+        const LaserGridScope laserGrid;                           // lasers stand still while the ships test them
         shipList.ForEach([](TShip& ship) { UpdateShip(ship); });  // 6
     }
-    HandOverPlayerShip();                                     // 7
+    HandOverPlayerShip();  // 7
 
     platform::SetColor(255, 255, 255);  // 8
     UpdateExplosions();
@@ -85,7 +85,7 @@ void RunBattleFrame(BattleLoopState& battle)
 
     platform::PresentFrame(platform::PresentSync::Immediate);  // 16
     platform::ClearFrame();
-    RestartMusic();                                             // 17
+    RestartMusic();                                               // 17
     if (platform::TerminateRequested()) platform::EndProgram(0);  // 18
 
     ReclaimShips();

@@ -26,6 +26,6 @@ void RunControlPass(BattleLoopState& battle);  // stages 3 and 4
 void HandOverPlayerShip();                     // stage 7
 void ApplyTurboKeys();                         // stage 12
 std::string FrameRateText(float frameMs);
-void DrawFrameRate();                          // stage 14
-void HandlePauseKey();                         // stage 15
-void RestartMusic();                           // stage 17
+void DrawFrameRate();   // stage 14
+void HandlePauseKey();  // stage 15
+void RestartMusic();    // stage 17

@@ -24,14 +24,13 @@ int ChooseBackdrop()
     for (;;) {
         const int n = platform::RandomInt(1, kBackdropCount);
         if (failed[n]) continue;
-        const std::string path = "Backdrop\\backdrop" + std::to_string(n) +
-                                 (backgroundQuality == 0 ? ".jpg" : "LQ.jpg");
+        const std::string path =
+            "Backdrop\\backdrop" + std::to_string(n) + (backgroundQuality == 0 ? ".jpg" : "LQ.jpg");
         const int image = LoadKeptImage(path, platform::kImageDefault);
         if (image != 0) return image;
         failed[n] = true;
         if (++failures == kBackdropCount) {
-            platform::Fail("Cannot load any of the 20 backdrops; the last tried was " +
-                           platform::LastImageError());
+            platform::Fail("Cannot load any of the 20 backdrops; the last tried was " + platform::LastImageError());
         }
     }
 }

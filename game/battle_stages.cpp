@@ -52,10 +52,7 @@ void ApplyTurboKeys()
     }
 }
 
-std::string FrameRateText(float frameMs)
-{
-    return "Fps:" + std::to_string(static_cast<int>(1000.0 / double(frameMs)));
-}
+std::string FrameRateText(float frameMs) { return "Fps:" + std::to_string(static_cast<int>(1000.0 / double(frameMs))); }
 
 void DrawFrameRate()
 {

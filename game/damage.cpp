@@ -25,21 +25,19 @@ constexpr float kStrengthBase = 10.0f;
 constexpr float kBurstScaleLow = 0.05f, kBurstScaleHigh = 0.1f;
 constexpr float kBangRateHitPoints = 15.0f;
 
-constexpr std::array<int, 16> kMilestones = {10,    25,    50,     100,    250,    500,
-                                             1000,  2500,  5000,   10000,  25000,  50000,
-                                             100000, 250000, 500000, 1000000};
+constexpr std::array<int, 16> kMilestones = {10,   25,    50,    100,   250,    500,    1000,   2500,
+                                             5000, 10000, 25000, 50000, 100000, 250000, 500000, 1000000};
 
 // Kept between messages, so that posting one allocates nothing once they have grown.
 std::string postedFirstLine;
 std::string postedSecondLine;
 
-void PostForTeam(int team, std::string_view before, int milestone, std::string_view after,
-                 bool milestoneOnFirstLine)
+void PostForTeam(int team, std::string_view before, int milestone, std::string_view after, bool milestoneOnFirstLine)
 {
     SetTeamName(team);
     char digits[12];
-    const std::string_view number(digits, static_cast<std::size_t>(
-                                              std::to_chars(digits, digits + sizeof digits, milestone).ptr - digits));
+    const std::string_view number(
+        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, milestone).ptr - digits));
     postedFirstLine.assign(teamNameText).append(before);
     postedSecondLine.clear();
     std::string& numberLine = milestoneOnFirstLine ? postedFirstLine : postedSecondLine;
@@ -82,8 +80,8 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
     const bool playerKill = firer.controller == kSteeredByPlayer;
     const bool playerDeath = victim.controller == kSteeredByPlayer;
 
-    teamStrength[killerTeam] = static_cast<float>(
-        teamStrength[killerTeam] + (double(victim.radius) - double(kStrengthBase)));
+    teamStrength[killerTeam] =
+        static_cast<float>(teamStrength[killerTeam] + (double(victim.radius) - double(kStrengthBase)));
 
     if (playerKill) ++playerKills;
     ++teamKills[killerTeam];
@@ -95,13 +93,13 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
 
     if (playerKill) playerTonsKilled = AddTonnage(playerTonsKilled, victim.radius);
     teamTonsKilled[killerTeam] = AddTonnage(teamTonsKilled[killerTeam], victim.radius);
-    AnnounceTonnage(killerTeam, teamTonsKilled[killerTeam], teamTonsKilledMark[killerTeam],
-                    " has destroyed over", " tonnes of enemy ships.");
+    AnnounceTonnage(killerTeam, teamTonsKilled[killerTeam], teamTonsKilledMark[killerTeam], " has destroyed over",
+                    " tonnes of enemy ships.");
 
     if (playerDeath) playerTonsLost = AddTonnage(playerTonsLost, victim.radius);
     teamTonsLost[victimTeam] = AddTonnage(teamTonsLost[victimTeam], victim.radius);
-    AnnounceTonnage(victimTeam, teamTonsLost[victimTeam], teamTonsLostMark[victimTeam],
-                    " has lost over", " tonnes of shipping.");
+    AnnounceTonnage(victimTeam, teamTonsLost[victimTeam], teamTonsLostMark[victimTeam], " has lost over",
+                    " tonnes of shipping.");
 
     const int burst = static_cast<int>(victim.radius / double(2.0f));
     {
@@ -116,8 +114,7 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
 
     RemoveShip(&victim);
 
-    const int channel =
-        PlayLoudSoundAt(static_cast<int>(hitX), static_cast<int>(hitY), bangSound);
+    const int channel = PlayLoudSoundAt(static_cast<int>(hitX), static_cast<int>(hitY), bangSound);
     if (channel != 0) {
         // Ships with more hit points sound deeper.
         const float rate = static_cast<float>(double(kBangRateHitPoints) / victim.maxHitPoints);
@@ -135,11 +132,9 @@ void UpdateDamageSmoke(TShip& ship)
     if (ship.smokeTimer >= 0) return;
 
     // Bigger puffs, more often, as the hit points fall.
-    const float scale =
-        static_cast<float>((ship.maxHitPoints / ship.hitPoints) * double(kSmokeScaleStep));
+    const float scale = static_cast<float>((ship.maxHitPoints / ship.hitPoints) * double(kSmokeScaleStep));
     SpawnExplosion(ship.x, ship.y, scale, 0.0f);
-    ship.smokeTimer = static_cast<int>(std::int64_t{ship.hitPoints} * kSmokeIntervalMs /
-                                       ship.maxHitPoints);
+    ship.smokeTimer = static_cast<int>(std::int64_t{ship.hitPoints} * kSmokeIntervalMs / ship.maxHitPoints);
 }
 
 void UpdateLaserHits(TShip& ship)
@@ -160,12 +155,10 @@ void UpdateLaserHits(TShip& ship)
 
         const float hitX = laser.x;
         const float hitY = laser.y;
-        ship.evadeTimer =
-            static_cast<float>(ship.evadeTimer + platform::RandomReal(0.0, kMaxEvasionPerHit));
+        ship.evadeTimer = static_cast<float>(ship.evadeTimer + platform::RandomReal(0.0, kMaxEvasionPerHit));
         ship.retargetTimer = 0;
         const double scale = platform::RandomReal(double(kHitScaleLow), double(kHitScaleHigh));
-        SpawnExplosion(hitX, hitY, static_cast<float>(scale),
-                       static_cast<float>(radius * double(kHitSpreadFactor)));
+        SpawnExplosion(hitX, hitY, static_cast<float>(scale), static_cast<float>(radius * double(kHitSpreadFactor)));
         RemoveLaser(&laser);
         ship.hitPoints -= 1;
 

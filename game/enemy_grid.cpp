@@ -38,16 +38,16 @@ bool built = false;
 
 // The storage lives on between frames, so that building the grid allocates nothing once it
 // has grown to the largest battle.
-std::vector<TShip*> ships;      // by order
-std::vector<int> cellStart;     // first index into cellEntries of each cell, and the end
+std::vector<TShip*> ships;   // by order
+std::vector<int> cellStart;  // first index into cellEntries of each cell, and the end
 std::vector<int> cellFill;
 struct Staged {
     Entry entry;
     int cell;
 };
-std::vector<Staged> staged;     // the placed ships in list order, with their cells
-std::vector<Entry> cellEntries; // by cell, in list order within each cell
-std::vector<Entry> unplaced;    // ships left to the exact test
+std::vector<Staged> staged;      // the placed ships in list order, with their cells
+std::vector<Entry> cellEntries;  // by cell, in list order within each cell
+std::vector<Entry> unplaced;     // ships left to the exact test
 
 bool Placeable(double x, double y) { return std::fabs(x) <= kFarOut && std::fabs(y) <= kFarOut; }
 
@@ -185,8 +185,8 @@ NearestEnemy NearestEnemyInGrid(float x, float y, int team, int limit)
     const int column = CellIndex(search.px, kOriginX, kColumns);
     const int row = CellIndex(search.py, kOriginY, kRows);
     const double left = kOriginX + column * kCellSize, top = kOriginY + row * kCellSize;
-    const double gap = std::max(0.0, std::min({search.px - left, left + kCellSize - search.px, search.py - top,
-                                               top + kCellSize - search.py}));
+    const double gap = std::max(
+        0.0, std::min({search.px - left, left + kCellSize - search.px, search.py - top, top + kCellSize - search.py}));
     const int rings = std::max({column, kColumns - 1 - column, row, kRows - 1 - row});
 
     ConsiderCell(column, row, search);

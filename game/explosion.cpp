@@ -22,8 +22,8 @@ constexpr int kLastOpaqueFrame = 14;
 
 bool InsideViewWindow(float x, float y)
 {
-    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight &&
-           y > double(cameraY) + cullTop && y < double(cameraY) + cullBottom;
+    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight && y > double(cameraY) + cullTop &&
+           y < double(cameraY) + cullBottom;
 }
 
 // A ship's distance to a blast point, as the push measures it.
@@ -147,15 +147,13 @@ void UpdateExplosions()
         platform::SetScale(particle.scale, particle.scale);
         platform::SetRotation(static_cast<float>(particle.rotation));
         if (particle.frame > kLastOpaqueFrame) {
-            platform::SetAlpha(static_cast<float>(
-                double(1.0f) - (particle.frame - double(14.0f)) / double(10.0f)));
+            platform::SetAlpha(static_cast<float>(double(1.0f) - (particle.frame - double(14.0f)) / double(10.0f)));
             alphaIsOne = false;
         } else if (!alphaIsOne) {
             platform::SetAlpha(1.0f);
             alphaIsOne = true;
         }
-        platform::DrawImage(explosionFrames[particle.frame],
-                            static_cast<float>(double(particle.x) - cameraX),
+        platform::DrawImage(explosionFrames[particle.frame], static_cast<float>(double(particle.x) - cameraX),
                             static_cast<float>(double(particle.y) - cameraY));
 
         if (particle.frameTimer > kFrameChangeAfter) {

@@ -25,8 +25,7 @@ public:
     ShortText& Add(int value)
     {
         size_ = static_cast<std::size_t>(
-            std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(), value).ptr -
-            chars_.data());
+            std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(), value).ptr - chars_.data());
         return *this;
     }
     ShortText& Add(std::string_view text)
@@ -46,8 +45,7 @@ private:
 // "reserve [gain]", the gain being a tenth of the strength won in this battle.
 ShortText TeamValueText(int team)
 {
-    const int gain = static_cast<int>((double(teamStrength[team]) - squadronSize) *
-                                      double(kStrengthGainFactor));
+    const int gain = static_cast<int>((double(teamStrength[team]) - squadronSize) * double(kStrengthGainFactor));
     ShortText text;
     text.Add(teamReserve[team]).Add(" [").Add(gain).Add("]");
     return text;
@@ -90,9 +88,7 @@ void DrawHeadsUpDisplay(int hudImage)
     platform::DrawImage(hudImage, 0, 0);
     const ShortText countText = ShortText().Add(totalAlive);
     const std::string_view count = countText.View();
-    platform::DrawText(
-        count, static_cast<float>(kShipCountCentreX - 0.5 * platform::TextWidth(count)),
-        kShipCountY);
+    platform::DrawText(count, static_cast<float>(kShipCountCentreX - 0.5 * platform::TextWidth(count)), kShipCountY);
 
     for (const TeamRow& row : kRows) {
         platform::SetColor(row.red, row.green, row.blue);

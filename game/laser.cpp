@@ -14,8 +14,8 @@ constexpr float kFadeTime = 250.0f;
 
 bool InViewWindow(float x, float y)
 {
-    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight &&
-           y > double(cameraY) + cullTop && y < double(cameraY) + cullBottom;
+    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight && y > double(cameraY) + cullTop &&
+           y < double(cameraY) + cullBottom;
 }
 
 }  // namespace

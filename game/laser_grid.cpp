@@ -22,10 +22,10 @@ bool active = false;
 
 // The grid's storage lives on between frames, so that building it allocates nothing once it
 // has grown to the largest battle.
-std::vector<TLaser*> lasers;   // by slot: the list order at the build; null once dropped
-std::vector<int> cellStart;    // first index into cellEntries of each cell, and the end
+std::vector<TLaser*> lasers;  // by slot: the list order at the build; null once dropped
+std::vector<int> cellStart;   // first index into cellEntries of each cell, and the end
 std::vector<int> cellFill;
-std::vector<int> cellOfSlot;   // -1 for a laser at a position that is not finite
+std::vector<int> cellOfSlot;  // -1 for a laser at a position that is not finite
 // A laser's place as the grid holds it: its position (lasers stand still while the scope
 // lives) beside its slot, so that a query tests the lasers of a cell without visiting them.
 struct Entry {

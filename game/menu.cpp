@@ -53,11 +53,9 @@ struct SettingSteps {
 };
 
 constexpr SettingSteps<5> kSquadronSizes{
-    {5, 7, 10, 20, 50},
-    {"SMALL BATTLES", "MEDIUM BATTLES", "LARGE BATTLES", "HUGE BATTLES", "MASSIVE BATTLES"}};
-constexpr SettingSteps<5> kReinforcements{
-    {5, 10, 20, 50, 100},
-    {"SHORT BATTLES", "REGULAR BATTLES", "LONG BATTLES", "EPIC BATTLES", "SAGA"}};
+    {5, 7, 10, 20, 50}, {"SMALL BATTLES", "MEDIUM BATTLES", "LARGE BATTLES", "HUGE BATTLES", "MASSIVE BATTLES"}};
+constexpr SettingSteps<5> kReinforcements{{5, 10, 20, 50, 100},
+                                          {"SHORT BATTLES", "REGULAR BATTLES", "LONG BATTLES", "EPIC BATTLES", "SAGA"}};
 constexpr SettingSteps<2> kQualities{{0, 1}, {"HQ BACKGROUND", "LQ BACKGROUND"}};
 constexpr SettingSteps<2> kMusic{{0, 1}, {"MUSIC OFF", "MUSIC ON"}};
 
@@ -110,7 +108,7 @@ float MenuScale(int displayWidth)
         int width;
         float scale;
     };
-    static constexpr WidthScale kScales[] = {{320, 1.0f}, {640, 2.0f}, {800, 2.5f},
+    static constexpr WidthScale kScales[] = {{320, 1.0f},  {640, 2.0f},  {800, 2.5f},
                                              {1024, 3.2f}, {1280, 4.0f}, {1600, 5.0f}};
     for (const WidthScale& entry : kScales) {
         if (entry.width == displayWidth) return entry.scale;

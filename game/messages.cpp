@@ -17,10 +17,7 @@ constexpr float kFadeLength = 1000.0f;
 constexpr float kHeldMessageTimer = 1050.0f;
 constexpr const char* kHeldTitle = "Battle Order:";
 
-double CappedPanelAlpha(double alpha)
-{
-    return alpha > double(kPanelAlpha) ? double(kPanelAlpha) : alpha;
-}
+double CappedPanelAlpha(double alpha) { return alpha > double(kPanelAlpha) ? double(kPanelAlpha) : alpha; }
 
 }  // namespace
 

@@ -27,10 +27,7 @@ int PlayWithFalloff(SoundCall call, int x, int y, int sound, double startVolume)
 
 }  // namespace
 
-void PlaySoundAt(int x, int y, int sound)
-{
-    PlayWithFalloff(SoundCall::PlaySoundAt, x, y, sound, kVolume);
-}
+void PlaySoundAt(int x, int y, int sound) { PlayWithFalloff(SoundCall::PlaySoundAt, x, y, sound, kVolume); }
 
 int PlayLoudSoundAt(int x, int y, int sound)
 {

@@ -7,13 +7,13 @@
 #pragma once
 #include "game/state.h"
 
-TShip* NewShip();          // zeroed, with a fresh id, not yet in any list
+TShip* NewShip();  // zeroed, with a fresh id, not yet in any list
 TLaser* NewLaser();
 TExplosion* NewExplosion();
 
-void AppendShip(TShip* ship);    // to the end of shipList
-void RemoveShip(TShip* ship);    // from shipList; kept while referred to
-void RemoveLaser(TLaser* laser); // from laserList, and freed
+void AppendShip(TShip* ship);     // to the end of shipList
+void RemoveShip(TShip* ship);     // from shipList; kept while referred to
+void RemoveLaser(TLaser* laser);  // from laserList, and freed
 void RemoveExplosion(TExplosion* particle);
 
 // Frees the removed ships that no list member, laser or nextPlayerShip reaches.

@@ -14,12 +14,10 @@ constexpr int kSmallestThreshold = 1;
 constexpr int kNoticeX = 20, kNoticeFromBottom = 20;
 constexpr int kDefeatedMark = -1;
 
-const std::array<std::string, 5> kNoMoreShips = {
-    "", "White team has no more ships", "Red team has no more ships",
-    "Green team has no more ships", "Blue team has no more ships"};
-const std::array<std::string, 5> kDefeated = {
-    "", "White team defeated.", "Red team defeated.", "Green team defeated.",
-    "Blue team defeated."};
+const std::array<std::string, 5> kNoMoreShips = {"", "White team has no more ships", "Red team has no more ships",
+                                                 "Green team has no more ships", "Blue team has no more ships"};
+const std::array<std::string, 5> kDefeated = {"", "White team defeated.", "Red team defeated.", "Green team defeated.",
+                                              "Blue team defeated."};
 const std::string kInReserve = "in reserve.";
 const std::string kDefeatWording = "defeated.";
 const std::string kNoLine;

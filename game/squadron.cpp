@@ -103,8 +103,8 @@ void SetTraits(TShip& ship, const DesignFactors& f)
 
 void SpawnSquadron(int count, int team)
 {
-    const float total = static_cast<float>(double(teamStrength[1]) + double(teamStrength[2]) +
-                                           double(teamStrength[3]) + double(teamStrength[4]));
+    const float total = static_cast<float>(double(teamStrength[1]) + double(teamStrength[2]) + double(teamStrength[3]) +
+                                           double(teamStrength[4]));
     // The clock's reading as a 32-bit integer: squadrons spawned within one millisecond match.
     platform::SeedRandom(static_cast<std::int32_t>(platform::Millisecs()));
 

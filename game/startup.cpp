@@ -14,8 +14,7 @@ namespace {
 void LoadExplosionFrames()
 {
     for (int n = 1; n <= 25; ++n) {
-        explosionFrames[n - 1] = LoadImageOrFail("Explosion/dth" + std::to_string(n) + ".tga",
-                                                 platform::kImageDefault);
+        explosionFrames[n - 1] = LoadImageOrFail("Explosion/dth" + std::to_string(n) + ".tga", platform::kImageDefault);
     }
 }
 

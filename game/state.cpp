@@ -84,8 +84,8 @@ TeamArray<int> teamTonsLostMark{};
 
 void ResetTeamArrays()
 {
-    for (auto* team : {&teamAlive, &teamReserve, &teamKills, &teamDeaths, &teamTonsKilled,
-                       &teamTonsKilledMark, &teamTonsLost, &teamTonsLostMark}) {
+    for (auto* team : {&teamAlive, &teamReserve, &teamKills, &teamDeaths, &teamTonsKilled, &teamTonsKilledMark,
+                       &teamTonsLost, &teamTonsLostMark}) {
         team->fill(0);
     }
     teamStrength.fill(0);

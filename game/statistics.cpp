@@ -19,8 +19,8 @@ void DrawRow(const char* label, int y, TeamColour colour, const int (&values)[5]
 {
     DrawShadowedText(label, kLabelX, y, colour.red, colour.green, colour.blue);
     for (int column = 0; column < 5; ++column) {
-        DrawShadowedText(std::to_string(values[column]), kFirstColumnX + column * kColumnStep, y,
-                         colour.red, colour.green, colour.blue);
+        DrawShadowedText(std::to_string(values[column]), kFirstColumnX + column * kColumnStep, y, colour.red,
+                         colour.green, colour.blue);
     }
 }
 
@@ -48,8 +48,8 @@ void DrawBattleStatistics()
 
     static const char* const kHeaders[5] = {"Alive", "Kills", "Deaths", "Tons Killed", "Tons Lost"};
     for (int column = 0; column < 5; ++column) {
-        DrawShadowedText(kHeaders[column], kFirstColumnX + column * kColumnStep, kHeaderY,
-                         kHeaderColour.red, kHeaderColour.green, kHeaderColour.blue);
+        DrawShadowedText(kHeaders[column], kFirstColumnX + column * kColumnStep, kHeaderY, kHeaderColour.red,
+                         kHeaderColour.green, kHeaderColour.blue);
     }
     DrawRow("Player", kHeaderY + kRowStep, kPlayerShipColour,
             {playerAlive, playerKills, playerDeaths, playerTonsKilled, playerTonsLost});

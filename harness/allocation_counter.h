@@ -33,8 +33,7 @@ inline void* Allocate(std::size_t size)
     if (!p) throw std::bad_alloc();
     const long long held = heldBytes += static_cast<long long>(malloc_usable_size(p));
     long long peak = peakBytes.load(std::memory_order_relaxed);
-    while (held > peak && !peakBytes.compare_exchange_weak(peak, held)) {
-    }
+    while (held > peak && !peakBytes.compare_exchange_weak(peak, held)) {}
     return p;
 }
 

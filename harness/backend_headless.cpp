@@ -33,10 +33,9 @@ constexpr CharacterTable BuildCharacterTable()
         table[96 + c - '0'] = static_cast<unsigned char>(c);  // keypad digits
     }
     constexpr int kTyped[][2] = {
-        {8, 8},      {9, 9},      {13, 13},    {27, 27},    {32, ' '},   {106, '*'},
-        {107, '+'},  {109, '-'},  {110, '.'},  {111, '/'},  {186, ';'},  {187, '='},
-        {188, ','},  {189, '-'},  {190, '.'},  {191, '/'},  {192, '`'},  {219, '['},
-        {220, '\\'}, {221, ']'},  {222, '\''}, {226, '\\'},
+        {8, 8},     {9, 9},     {13, 13},    {27, 27},   {32, ' '},   {106, '*'},  {107, '+'}, {109, '-'},
+        {110, '.'}, {111, '/'}, {186, ';'},  {187, '='}, {188, ','},  {189, '-'},  {190, '.'}, {191, '/'},
+        {192, '`'}, {219, '['}, {220, '\\'}, {221, ']'}, {222, '\''}, {226, '\\'},
     };
     for (const auto& key : kTyped) table[key[0]] = static_cast<unsigned char>(key[1]);
     return table;
@@ -56,9 +55,7 @@ public:
     {
         script_ = options.script;
         std::stable_sort(script_.begin(), script_.end(),
-                         [](const headless::InputEvent& a, const headless::InputEvent& b) {
-                             return a.atMs < b.atMs;
-                         });
+                         [](const headless::InputEvent& a, const headless::InputEvent& b) { return a.atMs < b.atMs; });
         nextEvent_ = 0;
         frameStepMicros_ = std::max(1, options.frameStepMs) * kMicrosPerMs;
         captureAudio_ = options.captureAudio;

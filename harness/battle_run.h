@@ -94,7 +94,7 @@ inline std::vector<InputEvent> Script(const Setup& setup)
         press(vk::Down);  // reinforcements
         for (int i = detail::StepsTo(detail::kReinforcements, setup.reinforcements); i > 0; --i) press(vk::Enter);
         press(vk::Up);
-        press(vk::Up);    // "SKIRMISH"
+        press(vk::Up);  // "SKIRMISH"
     }
     AddKeyPress(script, at, vk::Enter);
     AddKeyPress(script, at + detail::kTurboKeyDelayMs, vk::Backspace);

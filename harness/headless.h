@@ -25,7 +25,7 @@ enum class EventKind { KeyDown, KeyUp, Char, Close, Suspend, Resume };
 struct InputEvent {
     std::int64_t atMs;  // virtual time at which the event arrives
     EventKind kind;
-    int code = 0;       // virtual-key code, or the character for Char
+    int code = 0;  // virtual-key code, or the character for Char
 };
 
 struct Options {

@@ -14,7 +14,8 @@ void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
 // rgb holds height rows of width * 3 bytes. Returns whether the file was written.
-bool WritePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) {
+bool WritePng(std::FILE* file, const std::uint8_t* rgb, int width, int height)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -34,7 +35,8 @@ bool WritePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) {
 
 }  // namespace
 
-bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) return false;
     std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
     for (std::size_t i = 0; i < std::size_t(width) * height; ++i) {

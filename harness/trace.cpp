@@ -129,8 +129,7 @@ std::vector<const TShip*> DetachedShips()
 {
     std::vector<const TShip*> found;
     auto follow = [&](const TShip* ship) {
-        while (ship && !ship->inList &&
-               std::find(found.begin(), found.end(), ship) == found.end()) {
+        while (ship && !ship->inList && std::find(found.begin(), found.end(), ship) == found.end()) {
             found.push_back(ship);
             ship = ship->target;
         }
@@ -138,8 +137,7 @@ std::vector<const TShip*> DetachedShips()
     shipList.ForEach([&](TShip& ship) { follow(ship.target); });
     laserList.ForEach([&](TLaser& laser) { follow(laser.owner); });
     follow(nextPlayerShip);
-    std::sort(found.begin(), found.end(),
-              [](const TShip* a, const TShip* b) { return a->id < b->id; });
+    std::sort(found.begin(), found.end(), [](const TShip* a, const TShip* b) { return a->id < b->id; });
     return found;
 }
 

@@ -19,8 +19,8 @@ public:
     virtual void PumpEvents() = 0;               // feeds the key state and typed characters
     virtual std::int64_t Millisecs() = 0;
     virtual void Delay(int milliseconds) = 0;
-    virtual void WaitForEvent() = 0;             // blocks until some event may have arrived
-    virtual void StartAudio() = 0;               // starts pulling MixAudio
+    virtual void WaitForEvent() = 0;  // blocks until some event may have arrived
+    virtual void StartAudio() = 0;    // starts pulling MixAudio
     virtual void StopAudio() = 0;
 };
 

@@ -5,9 +5,9 @@
 namespace platform {
 
 enum class PresentSync {
-    Refresh,         // paced to the refresh rate
-    VerticalBlank,   // at the display's next vertical blank
-    Immediate,       // at once
+    Refresh,        // paced to the refresh rate
+    VerticalBlank,  // at the display's next vertical blank
+    Immediate,      // at once
 };
 
 // Opens the display (a window scaled to the desktop on the SDL backend). The first opening

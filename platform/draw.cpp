@@ -13,18 +13,21 @@ namespace platform {
 
 namespace {
 
-render::Paint CurrentPaint(const DrawState& state) {
+render::Paint CurrentPaint(const DrawState& state)
+{
     return render::Paint{state.red, state.green, state.blue, state.alpha, state.blend};
 }
 
-render::Placement CurrentPlacement(const DrawState& state, float x, float y, float handleX, float handleY) {
+render::Placement CurrentPlacement(const DrawState& state, float x, float y, float handleX, float handleY)
+{
     return render::Placement{x, y, handleX, handleY, state.rotation, state.scaleX, state.scaleY};
 }
 
 // The eight texels (white or transparent) of every possible glyph row.
 struct GlyphRowTexels {
     std::uint32_t texels[256][kGlyphWidth];
-    GlyphRowTexels() {
+    GlyphRowTexels()
+    {
         for (int bits = 0; bits < 256; ++bits) {
             for (int x = 0; x < kGlyphWidth; ++x) texels[bits][x] = (bits & (0x80 >> x)) ? 0xFFFFFFFFu : 0u;
         }
@@ -36,7 +39,8 @@ struct GlyphRowTexels {
 constexpr int kMaxTextCharacters = kMaxImageSide / kGlyphWidth;
 
 // Lays the drawable characters of text side by side into a texture; false when none is.
-bool BuildTextStrip(std::string_view text, std::vector<std::uint32_t>& storage, render::Texture& texture) {
+bool BuildTextStrip(std::string_view text, std::vector<std::uint32_t>& storage, render::Texture& texture)
+{
     static const GlyphRowTexels rowTexels;
     int count = std::min(TextWidth(text) / kGlyphWidth, kMaxTextCharacters);
     if (count == 0) return false;
@@ -70,7 +74,8 @@ void SetDrawCallsEmptied(bool emptied) { drawCallsEmptied = emptied; }
 
 bool DrawCallsEmptied() { return drawCallsEmptied; }
 
-void DrawImage(int handle, float x, float y) {
+void DrawImage(int handle, float x, float y)
+{
     DrawHookScope hookScope(DrawCall::Image);
     if (drawCallsEmptied) return;
     Image* image = FindImage(handle);
@@ -81,7 +86,8 @@ void DrawImage(int handle, float x, float y) {
                      CurrentPaint(state));
 }
 
-void DrawText(std::string_view text, float x, float y) {
+void DrawText(std::string_view text, float x, float y)
+{
     DrawHookScope hookScope(DrawCall::Text);
     if (drawCallsEmptied) return;
     static std::vector<std::uint32_t> storage;
@@ -92,7 +98,8 @@ void DrawText(std::string_view text, float x, float y) {
     render::DrawQuad(BackBuffer(), source, CurrentPlacement(state, x, y, 0, 0), CurrentPaint(state));
 }
 
-int TextWidth(std::string_view text) {
+int TextWidth(std::string_view text)
+{
     int count = 0;
     for (char c : text) count += GlyphRows(static_cast<unsigned char>(c)) != nullptr;
     return count * kGlyphWidth;

@@ -10,7 +10,7 @@ namespace platform {
 void SetColor(int red, int green, int blue);  // 0..255 each, multiplies the image
 void SetAlpha(float alpha);                   // 0..1, multiplies the image's alpha
 void SetBlend(int mode);
-void SetRotation(float degrees);              // clockwise on screen
+void SetRotation(float degrees);  // clockwise on screen
 void SetScale(float sx, float sy);
 
 struct DrawState {

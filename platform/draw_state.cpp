@@ -7,7 +7,8 @@ constexpr DrawState kInitialState{255, 255, 255, 1.0f, kBlendMask, 0.0f, 1.0f, 1
 DrawState gState = kInitialState;
 }  // namespace
 
-void SetColor(int red, int green, int blue) {
+void SetColor(int red, int green, int blue)
+{
     gState.red = red;
     gState.green = green;
     gState.blue = blue;
@@ -15,7 +16,8 @@ void SetColor(int red, int green, int blue) {
 void SetAlpha(float alpha) { gState.alpha = alpha; }
 void SetBlend(int mode) { gState.blend = mode; }
 void SetRotation(float degrees) { gState.rotation = degrees; }
-void SetScale(float sx, float sy) {
+void SetScale(float sx, float sy)
+{
     gState.scaleX = sx;
     gState.scaleY = sy;
 }

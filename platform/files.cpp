@@ -51,7 +51,7 @@ std::string ResolvePath(std::string_view path)
     }
     if (gamePath.empty()) return {};
 
-    fs::path current = gamePath.front() == '/' ? fs::path("/")
+    fs::path current = gamePath.front() == '/'   ? fs::path("/")
                        : ProgramFolder().empty() ? fs::path(".")
                                                  : fs::path(ProgramFolder());
     std::string_view rest = gamePath;

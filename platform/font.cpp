@@ -8,7 +8,8 @@ constexpr std::uint8_t kGlyphs[96][kGlyphHeight] = {
 };
 }  // namespace
 
-const std::uint8_t* GlyphRows(unsigned char character) {
+const std::uint8_t* GlyphRows(unsigned char character)
+{
     if (character < 32 || character > 127) return nullptr;
     return kGlyphs[character - 32];
 }

@@ -16,19 +16,22 @@ std::string gLastError;
 bool gAutoMidHandle = false;
 
 // Keeps the reason for LastImageError; returns the handle 0 that stands for no image.
-int RecordLoadError(std::string reason) {
+int RecordLoadError(std::string reason)
+{
     gLastError = std::move(reason);
     return 0;
 }
 
-bool AllOpaque(const std::vector<std::uint32_t>& pixels) {
+bool AllOpaque(const std::vector<std::uint32_t>& pixels)
+{
     for (std::uint32_t p : pixels) {
         if (p >> 24 != 0xFF) return false;
     }
     return true;
 }
 
-int AddImage(DecodedImage&& decoded, int flags) {
+int AddImage(DecodedImage&& decoded, int flags)
+{
     auto image = std::make_unique<Image>();
     image->width = decoded.width;
     image->height = decoded.height;
@@ -48,12 +51,14 @@ int AddImage(DecodedImage&& decoded, int flags) {
 
 }  // namespace
 
-Image* FindImage(int handle) {
+Image* FindImage(int handle)
+{
     if (handle <= 0 || std::size_t(handle) > gImages.size()) return nullptr;
     return gImages[handle - 1].get();
 }
 
-void PrepareForDrawing(Image& image) {
+void PrepareForDrawing(Image& image)
+{
     if (image.prepared) return;
     // Colour keying works on files without alpha only: their black becomes transparent.
     std::vector<std::uint32_t> keyed;
@@ -82,7 +87,8 @@ void PrepareForDrawing(Image& image) {
 
 // A failed allocation anywhere on the way (the file's bytes, the pixels, the drawing copies)
 // fails the load like a damaged file, naming it: a too large image fits no budget either.
-int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags) {
+int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags)
+{
     try {
         DecodedImage decoded;
         std::string error;
@@ -93,7 +99,8 @@ int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags) {
     }
 }
 
-int LoadImage(std::string_view path, int flags) {
+int LoadImage(std::string_view path, int flags)
+{
     try {
         std::vector<std::uint8_t> bytes;
         std::string error;
@@ -112,35 +119,41 @@ const std::string& LastImageError() { return gLastError; }
 void SetAutoMidHandle(bool on) { gAutoMidHandle = on; }
 bool AutoMidHandle() { return gAutoMidHandle; }
 
-void SetImageHandle(int handle, float x, float y) {
+void SetImageHandle(int handle, float x, float y)
+{
     if (Image* image = FindImage(handle)) {
         image->handleX = x;
         image->handleY = y;
     }
 }
 
-int ImageWidth(int handle) {
+int ImageWidth(int handle)
+{
     Image* image = FindImage(handle);
     return image ? image->width : 0;
 }
 
-int ImageHeight(int handle) {
+int ImageHeight(int handle)
+{
     Image* image = FindImage(handle);
     return image ? image->height : 0;
 }
 
 // The pixels stay readable at all times; the lock only marks the drawing copies stale.
-void LockImage(int handle) {
+void LockImage(int handle)
+{
     if (Image* image = FindImage(handle)) image->prepared = false;
 }
 
-std::uint32_t ReadPixel(int handle, int x, int y) {
+std::uint32_t ReadPixel(int handle, int x, int y)
+{
     Image* image = FindImage(handle);
     if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return 0;
     return image->pixels[std::size_t(y) * image->width + x];
 }
 
-void UnlockImage(int handle) {
+void UnlockImage(int handle)
+{
     if (Image* image = FindImage(handle)) image->prepared = false;
 }
 

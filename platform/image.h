@@ -11,7 +11,7 @@ enum ImageFlags : int {
     kImageMask = 1,    // colour-key black to transparent in files without alpha
     kImageFilter = 2,  // smooth (bilinear) magnification
     kImageDefault = 3,
-    kImagePlain = 8,   // neither
+    kImagePlain = 8,  // neither
 };
 
 // Loads an image; returns its handle, or 0 with the reason in LastImageError().

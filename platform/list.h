@@ -13,7 +13,11 @@ namespace platform {
 template <class T>
 class TList {
 public:
-    void Append(T* record) { slots_.push_back(record); ++count_; }
+    void Append(T* record)
+    {
+        slots_.push_back(record);
+        ++count_;
+    }
 
     // Removes the entry holding this very record; nothing when it is absent.
     // Returns whether it was there.
@@ -42,7 +46,8 @@ public:
     // The first record, or null.
     T* First() const
     {
-        for (T* r : slots_) if (r) return r;
+        for (T* r : slots_)
+            if (r) return r;
         return nullptr;
     }
 
@@ -88,7 +93,10 @@ private:
     class Pass {
     public:
         explicit Pass(TList& list) : list_(list) { ++list_.passes_; }
-        ~Pass() { if (--list_.passes_ == 0 && list_.holes_) list_.Compact(); }
+        ~Pass()
+        {
+            if (--list_.passes_ == 0 && list_.holes_) list_.Compact();
+        }
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
 

@@ -44,8 +44,8 @@ public:
     void Clear();
 
 private:
-    static constexpr int kSlots = 32;  // a power of two
-    static constexpr int kReach = 4;   // the slots a name may sit in, from its home slot on
+    static constexpr int kSlots = 32;                        // a power of two
+    static constexpr int kReach = 4;                         // the slots a name may sit in, from its home slot on
     static constexpr std::size_t kUnused = std::size_t(-1);  // the size of an entry's key
 
     struct Entry {
@@ -99,8 +99,7 @@ CallNames::Key CallNames::KeyOf(const std::u16string& name)
         for (std::size_t i = 0; i < key.size; ++i) key.first = key.first << 16 | chars[i];
     }
     const std::uint64_t between = key.second ^ (key.third << 29 | key.third >> 35);
-    const std::uint64_t h = (key.first * 0x9E3779B97F4A7C15ULL) ^
-                            (key.last * 0xC2B2AE3D27D4EB4FULL) ^
+    const std::uint64_t h = (key.first * 0x9E3779B97F4A7C15ULL) ^ (key.last * 0xC2B2AE3D27D4EB4FULL) ^
                             (between * 0xD6E8FEB86659FD93ULL) ^ (key.size * 0x165667B19E3779F9ULL);
     key.hash = h ^ (h >> 32);
     return key;
@@ -112,10 +111,9 @@ int CallNames::Find(const std::u16string& name, const Key& key) const
         const Entry& entry = entries_[(key.hash + step) & (kSlots - 1)];
         // One test for the whole key, for the names of a rotation differ in length and a
         // branch on each part would be guessed wrong.
-        const std::uint64_t differences =
-            (entry.key.size ^ key.size) | (entry.key.first ^ key.first) |
-            (entry.key.second ^ key.second) | (entry.key.third ^ key.third) |
-            (entry.key.last ^ key.last);
+        const std::uint64_t differences = (entry.key.size ^ key.size) | (entry.key.first ^ key.first) |
+                                          (entry.key.second ^ key.second) | (entry.key.third ^ key.third) |
+                                          (entry.key.last ^ key.last);
         if (differences == 0 && (key.size <= 16 || SameRest(entry.name, name))) return entry.ref;
     }
     return LUA_NOREF;

@@ -62,8 +62,7 @@ int CannotRead(lua_State* L, const char* path, int error)
 
 int LoadFileChunk(lua_State* L, const char* path)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"),
-                                                               std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
     if (!file) return CannotRead(L, path, errno);
     FileReader reader{file.get(), false, 0, {}};
     SkipPrelude(reader);

@@ -13,8 +13,7 @@ namespace {
 int ReportPanic(lua_State* L)
 {
     const char* message = lua_tostring(L, -1);
-    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
-                 message ? message : "?");
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
     return 0;
 }
 

@@ -33,9 +33,7 @@ template <class Body>
 int CallProtected(lua_State* L, int runnerRef, int argCount, Body&& body)
 {
     using BodyType = std::remove_reference_t<Body>;
-    const ProtectedBody run = [](lua_State* state, void* context) {
-        return (*static_cast<BodyType*>(context))(state);
-    };
+    const ProtectedBody run = [](lua_State* state, void* context) { return (*static_cast<BodyType*>(context))(state); };
     return CallProtected(L, runnerRef, argCount, run, &body);
 }
 

@@ -33,11 +33,7 @@ int CallNative(lua_State* L)
 {
     void* function = lua_touserdata(L, lua_upvalueindex(1));
     return script::CallGuarded(
-        L,
-        [](lua_State* state, void* native) {
-            return reinterpret_cast<lua_CFunction>(native)(state);
-        },
-        function);
+        L, [](lua_State* state, void* native) { return reinterpret_cast<lua_CFunction>(native)(state); }, function);
 }
 
 }  // namespace
@@ -79,8 +75,7 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     const int topBefore = lua_gettop(luaState);
     const script::CallNames::Key nameKey = script::CallNames::KeyOf(name);
     const int nameRef = callNames_.Find(name, nameKey);
-    const int directArgCount =
-        nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
+    const int directArgCount = nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
     const int status = directArgCount >= 0 ? lua_pcall(luaState, directArgCount, wanted, 0)
                                            : CallByNameProtected(name, nameKey, nameRef, wanted);
     if (status != 0) return Fail(status);
@@ -96,8 +91,7 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
 // (Kept out of CallFunction, and the direct call's steps inlined into it, so that the common
 // call carries none of this one's set-up.)
 [[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name,
-                                                        const script::CallNames::Key& nameKey,
-                                                        int nameRef, int wanted)
+                                                        const script::CallNames::Key& nameKey, int nameRef, int wanted)
 {
     if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
     return script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
@@ -166,25 +160,13 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     lua_pop(L, 1);
 }
 
-std::int32_t ScriptEngine::ResultKind()
-{
-    return lastResultKind;
-}
+std::int32_t ScriptEngine::ResultKind() { return lastResultKind; }
 
-double ScriptEngine::ResultNumber()
-{
-    return lastResultNumber;
-}
+double ScriptEngine::ResultNumber() { return lastResultNumber; }
 
-std::int32_t ScriptEngine::ResultBool()
-{
-    return lastResultBool;
-}
+std::int32_t ScriptEngine::ResultBool() { return lastResultBool; }
 
-std::u16string ScriptEngine::ResultString()
-{
-    return lastResultText;
-}
+std::u16string ScriptEngine::ResultString() { return lastResultText; }
 
 void ScriptEngine::RegisterFunction(lua_CFunction function, const std::u16string& name)
 {
@@ -224,10 +206,7 @@ std::u16string ScriptEngine::GetStringArg(lua_State* state, std::int32_t index)
     return script::FromLuaBytes(luaL_checklstring(state, index, nullptr));
 }
 
-double ScriptEngine::GetNumberArg(lua_State* state, std::int32_t index)
-{
-    return luaL_checknumber(state, index);
-}
+double ScriptEngine::GetNumberArg(lua_State* state, std::int32_t index) { return luaL_checknumber(state, index); }
 
 std::int32_t ScriptEngine::GetIntArg(lua_State* state, std::int32_t index)
 {

@@ -62,16 +62,12 @@ void ScriptModuleStart()
 
 ScriptEngine::ScriptEngine() : ScriptEngine(script::StandardAllocate, nullptr) {}
 
-ScriptEngine::ScriptEngine(lua_Alloc allocate, void* allocateData)
-    : allocate_(allocate), allocateData_(allocateData)
+ScriptEngine::ScriptEngine(lua_Alloc allocate, void* allocateData) : allocate_(allocate), allocateData_(allocateData)
 {
     Start();
 }
 
-ScriptEngine::~ScriptEngine()
-{
-    CloseState();
-}
+ScriptEngine::~ScriptEngine() { CloseState(); }
 
 void ScriptEngine::Start()
 {
@@ -88,10 +84,7 @@ void ScriptEngine::Stop()
     started = 0;
 }
 
-std::int32_t ScriptEngine::IsStarted()
-{
-    return started;
-}
+std::int32_t ScriptEngine::IsStarted() { return started; }
 
 void ScriptEngine::CloseState()
 {
@@ -134,8 +127,7 @@ std::int32_t ScriptEngine::Execute()
 
 bool ScriptEngine::ChunkIsOnTop() const
 {
-    return pendingChunk_ != nullptr && lua_gettop(luaState) > 0 &&
-           lua_topointer(luaState, -1) == pendingChunk_;
+    return pendingChunk_ != nullptr && lua_gettop(luaState) > 0 && lua_topointer(luaState, -1) == pendingChunk_;
 }
 
 std::int32_t ScriptEngine::RunFile(const std::u16string& path)
@@ -188,15 +180,9 @@ void ScriptEngine::SetError(std::int32_t code)
     if (luaState != nullptr) lua_settop(luaState, 0);
 }
 
-std::u16string ScriptEngine::ErrorText()
-{
-    return lastErrorText;
-}
+std::u16string ScriptEngine::ErrorText() { return lastErrorText; }
 
-std::int32_t ScriptEngine::ErrorCode()
-{
-    return lastErrorCode;
-}
+std::int32_t ScriptEngine::ErrorCode() { return lastErrorCode; }
 
 std::int32_t ScriptEngine::EngineError(const char16_t* message)
 {

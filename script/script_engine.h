@@ -66,8 +66,8 @@ public:
     virtual void Stop();
     virtual std::int32_t IsStarted();
 
-    std::int32_t started = 0;        // 1 while a state is open
-    std::u16string scriptText;       // the text compiled by the last successful LoadString
+    std::int32_t started = 0;   // 1 while a state is open
+    std::u16string scriptText;  // the text compiled by the last successful LoadString
     std::u16string lastErrorText;
     std::int32_t lastErrorCode = 0;  // 0 engine, 1 run, 2 file, 3 syntax, 4 memory, 5 error handler
     lua_State* luaState = nullptr;
@@ -84,13 +84,12 @@ private:
     void ReportFileFailure();
     bool ChunkIsOnTop() const;
     int PushCallDirectly(int nameRef, int wanted, int top);
-    int CallByNameProtected(const std::u16string& name, const script::CallNames::Key& nameKey,
-                            int nameRef, int wanted);
+    int CallByNameProtected(const std::u16string& name, const script::CallNames::Key& nameKey, int nameRef, int wanted);
     void KeepResult();
 
     lua_Alloc allocate_;
     void* allocateData_;
-    int runnerRef_ = LUA_NOREF;            // the protected runner in the registry
+    int runnerRef_ = LUA_NOREF;           // the protected runner in the registry
     int chunkRef_ = LUA_NOREF;            // the registry slot that keeps that chunk
     const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
     script::CallNames callNames_;         // the names called by, as Lua strings

@@ -93,10 +93,7 @@ void MixSlice(float* mix, int frames)
 }
 
 // Rounds to the nearest sample value; beyond 16 bits the sum clips, never wraps.
-std::int16_t Clip(float value)
-{
-    return static_cast<std::int16_t>(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
-}
+std::int16_t Clip(float value) { return static_cast<std::int16_t>(std::lrint(std::clamp(value, -32768.0f, 32767.0f))); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ constexpr int kPositionFractionBits = 32;
 
 struct Sound {
     int sampleRate = 0;
-    int channels = 0;                   // 1 or 2
+    int channels = 0;  // 1 or 2
     std::int64_t frames = 0;
     std::vector<std::int16_t> samples;  // frames + 1 frames: the last is silence, so that
                                         // interpolation may always read one frame ahead
@@ -22,15 +22,15 @@ struct Channel {
     int id = 0;
     const std::int16_t* samples = nullptr;  // the sound's; stays put while the sound exists
     int sourceChannels = 1;
-    std::uint64_t end = 0;                  // the sound's length as a position
+    std::uint64_t end = 0;  // the sound's length as a position
     std::uint64_t position = 0;
-    std::uint64_t step = 0;                 // advance per mixed frame; 0 holds the channel
-    double naturalStep = 1.0;               // step at rate 1, in source frames
+    std::uint64_t step = 0;    // advance per mixed frame; 0 holds the channel
+    double naturalStep = 1.0;  // step at rate 1, in source frames
     float gain = 1.0f;
 };
 
 struct SoundStore {
-    std::mutex lock;  // guards everything below
+    std::mutex lock;                // guards everything below
     std::vector<Sound> sounds;      // handle n is sounds[n - 1]
     std::vector<Channel> channels;  // playing, in increasing id order
     int nextChannelId = 1;

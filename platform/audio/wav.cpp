@@ -21,8 +21,7 @@ std::uint16_t Read16(std::span<const std::uint8_t> bytes, std::size_t at)
 
 std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    return static_cast<std::uint32_t>(Read16(bytes, at)) |
-           static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
+    return static_cast<std::uint32_t>(Read16(bytes, at)) | static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
 }
 
 bool HasId(std::span<const std::uint8_t> bytes, std::size_t at, const char (&id)[5])

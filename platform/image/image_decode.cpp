@@ -4,7 +4,8 @@ namespace platform {
 
 namespace {
 
-bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
+bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix)
+{
     if (bytes.size() < prefix.size()) return false;
     std::size_t i = 0;
     for (std::uint8_t b : prefix) {
@@ -15,13 +16,15 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 }  // namespace
 
-std::string PixelBudgetError(std::uint64_t width, std::uint64_t height) {
+std::string PixelBudgetError(std::uint64_t width, std::uint64_t height)
+{
     if (width * height <= kMaxImagePixels) return {};
     return "image too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
            std::to_string(kMaxImagePixels) + ")";
 }
 
-bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
+bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+{
     out = DecodedImage{};
     if (bytes.empty()) {
         error = "empty file";

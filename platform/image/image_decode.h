@@ -11,8 +11,8 @@ namespace platform {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;             // the file carries alpha (or a transparent colour)
-    std::vector<std::uint32_t> argb;   // row-major, top row first; alpha 255 without alpha
+    bool hasAlpha = false;            // the file carries alpha (or a transparent colour)
+    std::vector<std::uint32_t> argb;  // row-major, top row first; alpha 255 without alpha
 };
 
 // Images larger than this on either side are refused: the rasteriser's 16.16 texel
@@ -36,7 +36,8 @@ bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
 // Chooses the decoder by the file's signature (TGA, having none, is the fallback).
 bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
 
-inline std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+inline std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
     return a << 24 | r << 16 | g << 8 | b;
 }
 

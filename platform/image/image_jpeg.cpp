@@ -21,13 +21,15 @@ struct JpegErrors {
     char message[JMSG_LENGTH_MAX];
 };
 
-void OnError(j_common_ptr info) {
+void OnError(j_common_ptr info)
+{
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     errors->manager.format_message(info, errors->message);
     std::longjmp(errors->jump, 1);
 }
 
-void OnMessage(j_common_ptr info, int level) {
+void OnMessage(j_common_ptr info, int level)
+{
     if (level < 0) OnError(info);  // a warning: corrupt or truncated data
 }
 
@@ -49,7 +51,8 @@ struct JpegReader {
 constexpr std::size_t kDecoderMemorySlack = std::size_t(16) << 20;
 
 // Returns nullptr on success, else the reason (valid while errors lives).
-const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors) {
+const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
+{
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = OnError;
@@ -109,7 +112,8 @@ struct Target {
     std::string reason;  // why the size is refused
 };
 
-const char* CheckSize(void* context, std::uint64_t width, std::uint64_t height) {
+const char* CheckSize(void* context, std::uint64_t width, std::uint64_t height)
+{
     auto* target = static_cast<Target*>(context);
     try {
         target->reason = PixelBudgetError(width, height);
@@ -119,7 +123,8 @@ const char* CheckSize(void* context, std::uint64_t width, std::uint64_t height) 
     return target->reason.empty() ? nullptr : target->reason.c_str();
 }
 
-const char* AllocatePixels(void* context, int width, int height, std::uint32_t** pixels, std::uint8_t** row) {
+const char* AllocatePixels(void* context, int width, int height, std::uint32_t** pixels, std::uint8_t** row)
+{
     auto* target = static_cast<Target*>(context);
     try {
         target->row = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * 3);
@@ -136,7 +141,8 @@ const char* AllocatePixels(void* context, int width, int height, std::uint32_t**
 
 }  // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+{
     out = DecodedImage{};
     Target target{&out, nullptr, {}};
     JpegReader reader{bytes.data(), bytes.size(), AllocatePixels, CheckSize, &target};

@@ -24,14 +24,16 @@ struct PngReader {
     void* context;
 };
 
-void ReadFromMemory(png_structp png, png_bytep into, png_size_t length) {
+void ReadFromMemory(png_structp png, png_bytep into, png_size_t length)
+{
     auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
     if (length > reader->size - reader->offset) png_error(png, "truncated file");
     std::memcpy(into, reader->data + reader->offset, length);
     reader->offset += length;
 }
 
-void OnError(png_structp png, png_const_charp message) {
+void OnError(png_structp png, png_const_charp message)
+{
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
     std::snprintf(reader->error, sizeof reader->error, "%s", message);
     png_longjmp(png, 1);
@@ -40,7 +42,8 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // Returns nullptr on success, else the reason (in reader->error or a constant).
-const char* ReadPng(PngReader* reader) {
+const char* ReadPng(PngReader* reader)
+{
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader, OnError, OnWarning);
     if (!png) return "out of memory";
     png_infop info = png_create_info_struct(png);
@@ -99,7 +102,8 @@ struct Target {
     std::string reason;  // why there is no buffer
 };
 
-const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, std::uint8_t** pixels) {
+const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, std::uint8_t** pixels)
+{
     auto* target = static_cast<Target*>(context);
     try {
         target->reason = PixelBudgetError(std::uint64_t(width), std::uint64_t(height));
@@ -117,7 +121,8 @@ const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, 
 
 }  // namespace
 
-bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
+bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+{
     out = DecodedImage{};
     Target target{&out, {}};
     PngReader reader{bytes.data(), bytes.size(), 0, {}, AllocatePixels, &target};

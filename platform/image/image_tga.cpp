@@ -23,12 +23,14 @@ struct TgaHeader {
 
 int Word(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
-TgaHeader ParseHeader(const std::uint8_t* p) {
+TgaHeader ParseHeader(const std::uint8_t* p)
+{
     return TgaHeader{p[0], p[1], p[2], Word(p + 5), p[7], Word(p + 12), Word(p + 14), p[16], p[17]};
 }
 
 // Returns the reason the file cannot be read, or nullptr.
-const char* CheckHeader(const TgaHeader& h) {
+const char* CheckHeader(const TgaHeader& h)
+{
     switch (h.imageType) {
     case kTrueColor:
     case kRleTrueColor:
@@ -39,10 +41,8 @@ const char* CheckHeader(const TgaHeader& h) {
         if (h.bitsPerPixel != 8) return "unsupported pixel depth (8 bits for grey)";
         break;
     case 1:
-    case 9:
-        return "colour-mapped images are not supported";
-    default:
-        return kUnknownFormat;
+    case 9: return "colour-mapped images are not supported";
+    default: return kUnknownFormat;
     }
     if (h.colorMapType > 1) return kUnknownFormat;
     if (h.width <= 0 || h.height <= 0) return "image has no pixels";
@@ -51,7 +51,8 @@ const char* CheckHeader(const TgaHeader& h) {
 }
 
 // Turns one stored pixel (BGR, BGRA or grey) into ARGB.
-std::uint32_t ToArgb(const std::uint8_t* p, int bytesPerPixel, bool hasAlpha) {
+std::uint32_t ToArgb(const std::uint8_t* p, int bytesPerPixel, bool hasAlpha)
+{
     switch (bytesPerPixel) {
     case 1: return PackArgb(255, p[0], p[0], p[0]);
     case 3: return PackArgb(255, p[2], p[1], p[0]);
@@ -61,7 +62,8 @@ std::uint32_t ToArgb(const std::uint8_t* p, int bytesPerPixel, bool hasAlpha) {
 
 // Reads count pixels in file order. Returns false when the data runs out.
 bool ReadPixels(const std::uint8_t* data, std::size_t size, bool rle, int bytesPerPixel, bool hasAlpha,
-                std::uint32_t* pixels, std::size_t count) {
+                std::uint32_t* pixels, std::size_t count)
+{
     std::size_t at = 0;
     std::size_t done = 0;
     while (done < count) {
@@ -87,7 +89,8 @@ bool ReadPixels(const std::uint8_t* data, std::size_t size, bool rle, int bytesP
 // The fewest bytes that can hold count pixels: all of them stored, or for RLE one packet of
 // the longest run after another. Checked before the pixels are allocated, so that a header
 // alone cannot claim a gigabyte.
-std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel) {
+std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel)
+{
     if (!rle) return count * bytesPerPixel;
     constexpr std::size_t kLongestRun = 128;
     return (count + kLongestRun - 1) / kLongestRun * (1 + bytesPerPixel);
@@ -95,7 +98,8 @@ std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel) {
 
 }  // namespace
 
-bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error) {
+bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+{
     out = DecodedImage{};
     constexpr std::size_t kHeaderSize = 18;
     if (bytes.size() < kHeaderSize) {

@@ -38,8 +38,8 @@ inline constexpr OutlineAxis kOutlineAxes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 inline constexpr int kOutlineAxisCount = int(sizeof kOutlineAxes / sizeof kOutlineAxes[0]);
 
 struct Outline {
-    bool known = false;  // unknown outlines clip nothing
-    bool empty = false;  // no texel has alpha
+    bool known = false;                                                            // unknown outlines clip nothing
+    bool empty = false;                                                            // no texel has alpha
     std::int64_t least[kOutlineAxisCount] = {}, greatest[kOutlineAxisCount] = {};  // in half texels
 };
 

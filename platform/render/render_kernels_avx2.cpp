@@ -21,10 +21,11 @@ struct Avx2 {
     static void Store(std::uint32_t* p, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(p), x); }
     static V Splat32(std::int32_t x) { return _mm256_set1_epi32(x); }
     static V Splat16(std::int16_t x) { return _mm256_set1_epi16(x); }
-    static V Splat4x16(int c0, int c1, int c2, int c3) {
-        return _mm256_set1_epi64x(std::int64_t(std::uint64_t(std::uint16_t(c0)) | std::uint64_t(std::uint16_t(c1)) << 16 |
-                                               std::uint64_t(std::uint16_t(c2)) << 32 |
-                                               std::uint64_t(std::uint16_t(c3)) << 48));
+    static V Splat4x16(int c0, int c1, int c2, int c3)
+    {
+        return _mm256_set1_epi64x(
+            std::int64_t(std::uint64_t(std::uint16_t(c0)) | std::uint64_t(std::uint16_t(c1)) << 16 |
+                         std::uint64_t(std::uint16_t(c2)) << 32 | std::uint64_t(std::uint16_t(c3)) << 48));
     }
     static V Low(V x) { return _mm256_unpacklo_epi8(x, _mm256_setzero_si256()); }
     static V High(V x) { return _mm256_unpackhi_epi8(x, _mm256_setzero_si256()); }
@@ -46,23 +47,28 @@ struct Avx2 {
     static V ShiftRight32(V a, int n) { return _mm256_srli_epi32(a, n); }
     static V ShiftRight32Arith(V a, int n) { return _mm256_srai_epi32(a, n); }
     static V MulAdd16(V a, V b) { return _mm256_madd_epi16(a, b); }
-    static V Gather(const std::uint32_t* origin, V index) {
+    static V Gather(const std::uint32_t* origin, V index)
+    {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), index, 4);
     }
     static V Window(const std::uint32_t* p, V offsets) { return _mm256_permutevar8x32_epi32(Load(p), offsets); }
     static V Lanes() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
-    static V Coordinates(std::int32_t start, std::int32_t step) {
+    static V Coordinates(std::int32_t start, std::int32_t step)
+    {
         return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(Lanes(), _mm256_set1_epi32(step)));
     }
-    static V CoordinatesOfFirst(std::int32_t start, std::int32_t step, int count) {
+    static V CoordinatesOfFirst(std::int32_t start, std::int32_t step, int count)
+    {
         V lanes = _mm256_min_epi32(Lanes(), _mm256_set1_epi32(count - 1));
         return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(step)));
     }
     static V FirstLanes(int count) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), Lanes()); }
-    static V LoadFirst(const std::uint32_t* p, int count) {
+    static V LoadFirst(const std::uint32_t* p, int count)
+    {
         return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(count));
     }
-    static void StoreFirst(std::uint32_t* p, V x, int count) {
+    static void StoreFirst(std::uint32_t* p, V x, int count)
+    {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(count), x);
     }
 };

@@ -7,11 +7,15 @@ namespace {
 const KernelSet* gActive = nullptr;
 }
 
-const KernelSet& ActiveKernels() {
+const KernelSet& ActiveKernels()
+{
     if (!gActive) {
-        if (const KernelSet* avx2 = Avx2Kernels()) gActive = avx2;
-        else if (const KernelSet* sse2 = Sse2Kernels()) gActive = sse2;
-        else gActive = &ScalarKernels();
+        if (const KernelSet* avx2 = Avx2Kernels())
+            gActive = avx2;
+        else if (const KernelSet* sse2 = Sse2Kernels())
+            gActive = sse2;
+        else
+            gActive = &ScalarKernels();
     }
     return *gActive;
 }

@@ -5,22 +5,32 @@ namespace platform::render {
 namespace {
 
 template <Sampling kSampling>
-std::uint32_t Sample(const SpanTexels& texels, std::int32_t u, std::int32_t v) {
-    if constexpr (kSampling == kNearest) return pixel::SampleNearest(texels, u, v);
-    else return pixel::SampleBilinear(texels, u, v);
+std::uint32_t Sample(const SpanTexels& texels, std::int32_t u, std::int32_t v)
+{
+    if constexpr (kSampling == kNearest)
+        return pixel::SampleNearest(texels, u, v);
+    else
+        return pixel::SampleBilinear(texels, u, v);
 }
 
 template <BlendMode kBlend>
-std::uint32_t Blend(std::uint32_t dst, std::uint32_t src) {
-    if constexpr (kBlend == kBlendMask) return pixel::BlendMask(dst, src);
-    else if constexpr (kBlend == kBlendSolid) return pixel::BlendSolid(dst, src);
-    else if constexpr (kBlend == kBlendAlpha) return pixel::BlendAlpha(dst, src);
-    else if constexpr (kBlend == kBlendLight) return pixel::BlendLight(dst, src);
-    else return pixel::BlendMultiply(dst, src);
+std::uint32_t Blend(std::uint32_t dst, std::uint32_t src)
+{
+    if constexpr (kBlend == kBlendMask)
+        return pixel::BlendMask(dst, src);
+    else if constexpr (kBlend == kBlendSolid)
+        return pixel::BlendSolid(dst, src);
+    else if constexpr (kBlend == kBlendAlpha)
+        return pixel::BlendAlpha(dst, src);
+    else if constexpr (kBlend == kBlendLight)
+        return pixel::BlendLight(dst, src);
+    else
+        return pixel::BlendMultiply(dst, src);
 }
 
 template <BlendMode kBlend, Sampling kSampling>
-void ScalarSpan(const Span& span, const SpanTexels& texels, const Tint& tint) {
+void ScalarSpan(const Span& span, const SpanTexels& texels, const Tint& tint)
+{
     // Unsigned steps: the coordinate after the last pixel may lie outside the int range.
     std::uint32_t u = std::uint32_t(span.u), v = std::uint32_t(span.v);
     for (int i = 0; i < span.count; ++i) {

@@ -17,7 +17,8 @@ struct Sse2 {
     static void Store(std::uint32_t* p, V x) { _mm_storeu_si128(reinterpret_cast<V*>(p), x); }
     static V Splat32(std::int32_t x) { return _mm_set1_epi32(x); }
     static V Splat16(std::int16_t x) { return _mm_set1_epi16(x); }
-    static V Splat4x16(int c0, int c1, int c2, int c3) {
+    static V Splat4x16(int c0, int c1, int c2, int c3)
+    {
         return _mm_setr_epi16(short(c0), short(c1), short(c2), short(c3), short(c0), short(c1), short(c2), short(c3));
     }
     static V Low(V x) { return _mm_unpacklo_epi8(x, _mm_setzero_si128()); }
@@ -38,13 +39,15 @@ struct Sse2 {
     static V ShiftRight32(V a, int n) { return _mm_srli_epi32(a, n); }
     static V ShiftRight32Arith(V a, int n) { return _mm_srai_epi32(a, n); }
     static V MulAdd16(V a, V b) { return _mm_madd_epi16(a, b); }
-    static V Gather(const std::uint32_t* origin, V index) {
+    static V Gather(const std::uint32_t* origin, V index)
+    {
         alignas(16) std::int32_t i[4];
         _mm_store_si128(reinterpret_cast<V*>(i), index);
         return _mm_setr_epi32(int(origin[i[0]]), int(origin[i[1]]), int(origin[i[2]]), int(origin[i[3]]));
     }
     static V Window(const std::uint32_t* p, V offsets) { return Gather(p, offsets); }
-    static V Coordinates(std::int32_t start, std::int32_t step) {
+    static V Coordinates(std::int32_t start, std::int32_t step)
+    {
         auto at = [&](std::uint32_t lane) { return std::int32_t(std::uint32_t(start) + std::uint32_t(step) * lane); };
         return _mm_setr_epi32(at(0), at(1), at(2), at(3));
     }

@@ -2,7 +2,8 @@
 
 namespace platform::render {
 
-void BuildTranslucentRows(const std::uint32_t* argb, int width, int height, std::vector<TexelRun>& rows) {
+void BuildTranslucentRows(const std::uint32_t* argb, int width, int height, std::vector<TexelRun>& rows)
+{
     rows.resize(std::size_t(height));
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = argb + std::size_t(y) * width;

@@ -21,20 +21,22 @@ struct SpanTexels {
 struct Span {
     std::uint32_t* destination;
     int count;
-    std::int32_t u, v;            // texel coordinate of the first pixel's centre
-    std::int32_t stepU, stepV;    // per pixel to the right
+    std::int32_t u, v;          // texel coordinate of the first pixel's centre
+    std::int32_t stepU, stepV;  // per pixel to the right
 };
 
 namespace pixel {
 
 inline std::uint32_t Channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
 
-inline std::uint32_t SampleNearest(const SpanTexels& texels, std::int32_t u, std::int32_t v) {
+inline std::uint32_t SampleNearest(const SpanTexels& texels, std::int32_t u, std::int32_t v)
+{
     return texels.origin[(v >> 16) * texels.stride + (u >> 16)];
 }
 
 // (a * (256 - f) + b * f + 128) >> 8 per channel.
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f)
+{
     std::uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         std::uint32_t c = (Channel(a, shift) * (256 - f) + Channel(b, shift) * f + 128) >> 8;
@@ -45,7 +47,8 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
 
 // Texel centres lie at half-texel positions; the weights have 8 bits of fraction. Columns
 // first, so that a row of column mixes can serve a whole unrotated span.
-inline std::uint32_t SampleBilinear(const SpanTexels& texels, std::int32_t u, std::int32_t v) {
+inline std::uint32_t SampleBilinear(const SpanTexels& texels, std::int32_t u, std::int32_t v)
+{
     std::int32_t su = u - 0x8000, sv = v - 0x8000;
     std::uint32_t fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
     const std::uint32_t* p = texels.origin + (sv >> 16) * texels.stride + (su >> 16);
@@ -56,7 +59,8 @@ inline std::uint32_t SampleBilinear(const SpanTexels& texels, std::int32_t u, st
 
 inline std::uint32_t Scale(std::uint32_t channel, std::uint32_t factor) { return (channel * factor + 128) >> 8; }
 
-inline std::uint32_t ApplyTint(std::uint32_t argb, const Tint& tint) {
+inline std::uint32_t ApplyTint(std::uint32_t argb, const Tint& tint)
+{
     return Scale(Channel(argb, 24), tint.alpha) << 24 | Scale(Channel(argb, 16), tint.red) << 16 |
            Scale(Channel(argb, 8), tint.green) << 8 | Scale(Channel(argb, 0), tint.blue);
 }
@@ -64,7 +68,8 @@ inline std::uint32_t ApplyTint(std::uint32_t argb, const Tint& tint) {
 inline std::uint32_t Saturate(std::uint32_t c) { return c > 255 ? 255 : c; }
 
 // Source over destination; src is premultiplied.
-inline std::uint32_t BlendAlpha(std::uint32_t dst, std::uint32_t src) {
+inline std::uint32_t BlendAlpha(std::uint32_t dst, std::uint32_t src)
+{
     std::uint32_t keep = 255 - Channel(src, 24), result = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         result |= Saturate(Channel(src, shift) + ((Channel(dst, shift) * keep + 255) >> 8)) << shift;
@@ -72,7 +77,8 @@ inline std::uint32_t BlendAlpha(std::uint32_t dst, std::uint32_t src) {
     return result;
 }
 
-inline std::uint32_t BlendLight(std::uint32_t dst, std::uint32_t src) {
+inline std::uint32_t BlendLight(std::uint32_t dst, std::uint32_t src)
+{
     std::uint32_t result = 0;
     for (int shift = 0; shift < 24; shift += 8) result |= Saturate(Channel(dst, shift) + Channel(src, shift)) << shift;
     return result;
@@ -80,7 +86,8 @@ inline std::uint32_t BlendLight(std::uint32_t dst, std::uint32_t src) {
 
 // The destination times the source colour, faded towards "unchanged" by the source's
 // transparency; src is premultiplied.
-inline std::uint32_t BlendMultiply(std::uint32_t dst, std::uint32_t src) {
+inline std::uint32_t BlendMultiply(std::uint32_t dst, std::uint32_t src)
+{
     std::uint32_t keep = 255 - Channel(src, 24), result = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         result |= ((Channel(dst, shift) * (keep + Channel(src, shift)) + 255) >> 8) << shift;
@@ -89,7 +96,8 @@ inline std::uint32_t BlendMultiply(std::uint32_t dst, std::uint32_t src) {
 }
 
 // src is straight (not premultiplied).
-inline std::uint32_t BlendMask(std::uint32_t dst, std::uint32_t src) {
+inline std::uint32_t BlendMask(std::uint32_t dst, std::uint32_t src)
+{
     return Channel(src, 24) >= 128 ? src & 0xFFFFFF : dst;
 }
 inline std::uint32_t BlendSolid(std::uint32_t, std::uint32_t src) { return src & 0xFFFFFF; }

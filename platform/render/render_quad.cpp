@@ -18,20 +18,25 @@ namespace {
 constexpr double kOne = 65536.0;  // 1.0 in 16.16
 
 struct Mapping {
-    int left, top, right, bottom;         // the pixels to consider, clipped to the screen
-    std::int64_t u, v;                    // texel coordinate of pixel (0, 0)'s centre
+    int left, top, right, bottom;  // the pixels to consider, clipped to the screen
+    std::int64_t u, v;             // texel coordinate of pixel (0, 0)'s centre
     std::int64_t uPerX, vPerX, uPerY, vPerY;
-    std::int64_t width, height;           // the source in 16.16
+    std::int64_t width, height;  // the source in 16.16
 };
 
 // Whole turns and quarter turns are exact, so such draws do not smear by rounding.
-void SinCos(float degrees, double& sine, double& cosine) {
+void SinCos(float degrees, double& sine, double& cosine)
+{
     double d = std::fmod(double(degrees), 360.0);
     if (d < 0) d += 360.0;
-    if (d == 0.0) sine = 0, cosine = 1;
-    else if (d == 90.0) sine = 1, cosine = 0;
-    else if (d == 180.0) sine = 0, cosine = -1;
-    else if (d == 270.0) sine = -1, cosine = 0;
+    if (d == 0.0)
+        sine = 0, cosine = 1;
+    else if (d == 90.0)
+        sine = 1, cosine = 0;
+    else if (d == 180.0)
+        sine = 0, cosine = -1;
+    else if (d == 270.0)
+        sine = -1, cosine = 0;
     else {
         double radians = d * (3.14159265358979323846 / 180.0);
         sine = std::sin(radians);
@@ -39,13 +44,15 @@ void SinCos(float degrees, double& sine, double& cosine) {
     }
 }
 
-bool ToFixed(double value, double limit, std::int64_t& fixed) {
+bool ToFixed(double value, double limit, std::int64_t& fixed)
+{
     if (!std::isfinite(value) || std::fabs(value) > limit) return false;
     fixed = std::llround(value * kOne);
     return true;
 }
 
-bool MapQuad(const Framebuffer& target, const Texture& texture, const Placement& p, Mapping& m) {
+bool MapQuad(const Framebuffer& target, const Texture& texture, const Placement& p, Mapping& m)
+{
     double sine, cosine;
     SinCos(p.rotation, sine, cosine);
     double sx = p.scaleX, sy = p.scaleY;
@@ -87,7 +94,8 @@ bool MapQuad(const Framebuffer& target, const Texture& texture, const Placement&
     return true;
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{  // b > 0
     std::int64_t q = a / b;
     return q * b > a ? q - 1 : q;
 }
@@ -97,7 +105,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 struct FloorStep {
     std::int64_t q, r;
     FloorStep(std::int64_t a, std::int64_t d) : q(FloorDiv(a, d)), r(a - q * d) {}
-    void Advance(const FloorStep& step, std::int64_t d) {  // without a branch: carries come in no learnable order
+    void Advance(const FloorStep& step, std::int64_t d)
+    {  // without a branch: carries come in no learnable order
         r += step.r;
         std::int64_t carry = r >= d;
         q += step.q + carry;
@@ -111,14 +120,16 @@ class RowCoverage {
 public:
     RowCoverage() = default;  // clips nothing
     RowCoverage(std::int64_t start, std::int64_t perX, std::int64_t perY, std::int64_t limit)
-        : constant_(perX == 0), w_(start), perY_(perY), limit_(limit) {
+        : constant_(perX == 0), w_(start), perY_(perY), limit_(limit)
+    {
         if (perX > 0) {  // enters at w = 0, leaves at w = limit: k >= ceil((level - w) / perX)
             Set(perX - 1 - start, limit + perX - 1 - start, -perY, perX);
         } else if (perX < 0) {  // enters below limit, leaves below 0: k >= floor((w - level) / -perX) + 1
             Set(start - limit - perX, start - perX, perY, -perX);
         }
     }
-    void Clip(std::int64_t& first, std::int64_t& last) const {
+    void Clip(std::int64_t& first, std::int64_t& last) const
+    {
         if (constant_) {  // w is the same along the row: all pixels or none
             if (w_ < 0 || w_ >= limit_) last = first;
             return;
@@ -126,7 +137,8 @@ public:
         first = std::max(first, enter_.q);
         last = std::min(last, leave_.q);
     }
-    void NextRow() {
+    void NextRow()
+    {
         if (constant_) {
             w_ += perY_;
             return;
@@ -136,7 +148,8 @@ public:
     }
 
 private:
-    void Set(std::int64_t enter, std::int64_t leave, std::int64_t perRow, std::int64_t d) {
+    void Set(std::int64_t enter, std::int64_t leave, std::int64_t perRow, std::int64_t d)
+    {
         enter_ = FloorStep(enter, d), leave_ = FloorStep(leave, d), step_ = FloorStep(perRow, d), d_ = d;
     }
     bool constant_ = true;  // the default clips nothing
@@ -153,7 +166,8 @@ private:
 template <int kAxes>
 class Coverage {
 public:
-    Coverage(const Mapping& m, std::int64_t boxU, std::int64_t boxV, const Outline* outline, bool bilinear) {
+    Coverage(const Mapping& m, std::int64_t boxU, std::int64_t boxV, const Outline* outline, bool bilinear)
+    {
         for (int i = 0; i < kAxes; ++i) {
             std::int64_t a = kOutlineAxes[i].a, b = kOutlineAxes[i].b;
             // The extents a * u + b * v covered, in 16.16: [low, high).
@@ -168,10 +182,12 @@ public:
                                    high - low);
         }
     }
-    void Clip(std::int64_t& first, std::int64_t& last) const {
+    void Clip(std::int64_t& first, std::int64_t& last) const
+    {
         for (const RowCoverage& axis : axes_) axis.Clip(first, last);
     }
-    void NextRow() {
+    void NextRow()
+    {
         for (RowCoverage& axis : axes_) axis.NextRow();
     }
 
@@ -198,17 +214,23 @@ struct Rows {
     Tint tint;
     OpaqueCopy opaque;
 
-    void Draw(SpanFunction function, int y, std::int64_t rowU, std::int64_t rowV, std::int64_t first, std::int64_t last) const {
+    void Draw(SpanFunction function, int y, std::int64_t rowU, std::int64_t rowV, std::int64_t first,
+              std::int64_t last) const
+    {
         if (first >= last) return;
-        Span span{target.pixels.data() + std::size_t(y) * target.width + m.left + first, int(last - first),
-                  std::int32_t(rowU + first * m.uPerX), std::int32_t(rowV + first * m.vPerX),
-                  std::int32_t(m.uPerX), std::int32_t(m.vPerX)};
+        Span span{target.pixels.data() + std::size_t(y) * target.width + m.left + first,
+                  int(last - first),
+                  std::int32_t(rowU + first * m.uPerX),
+                  std::int32_t(rowV + first * m.vPerX),
+                  std::int32_t(m.uPerX),
+                  std::int32_t(m.vPerX)};
         function(span, texels, tint);
     }
 
     // Narrows [first, last) to the pixels of a row of constant v whose texels (the nearest, or
     // the bilinear two by two) may include a translucent one.
-    void ClipToTranslucent(std::int64_t rowU, std::int64_t rowV, std::int64_t& first, std::int64_t& last) const {
+    void ClipToTranslucent(std::int64_t rowU, std::int64_t rowV, std::int64_t& first, std::int64_t& last) const
+    {
         const std::vector<TexelRun>& runs = *opaque.translucentRows;
         int height = int(runs.size());
         std::int64_t top = opaque.bilinear ? (rowV - 0x8000) >> 16 : rowV >> 16;
@@ -228,7 +250,8 @@ struct Rows {
 };
 
 template <int kAxes>
-void DrawRows(const Rows& rows, Coverage<kAxes> coverage) {
+void DrawRows(const Rows& rows, Coverage<kAxes> coverage)
+{
     const Mapping& m = rows.m;
     const std::int64_t n = m.right - m.left;
     for (int y = m.top; y < m.bottom; ++y, coverage.NextRow()) {
@@ -250,7 +273,8 @@ void DrawRows(const Rows& rows, Coverage<kAxes> coverage) {
     }
 }
 
-Tint MakeTint(const Paint& paint, bool straight) {
+Tint MakeTint(const Paint& paint, bool straight)
+{
     float a = std::isnan(paint.alpha) ? 0.0f : std::clamp(paint.alpha, 0.0f, 1.0f);
     auto alpha = std::uint32_t(std::lround(double(a) * 255.0));
     auto colour = [&](int c) -> std::uint16_t {
@@ -263,7 +287,8 @@ Tint MakeTint(const Paint& paint, bool straight) {
 
 }  // namespace
 
-void DrawQuad(Framebuffer& target, const Source& source, const Placement& placement, const Paint& paint) {
+void DrawQuad(Framebuffer& target, const Source& source, const Placement& placement, const Paint& paint)
+{
     if (paint.blend < kBlendMask || paint.blend > kBlendMultiply) return;
     bool straight = paint.blend == kBlendMask || paint.blend == kBlendSolid;
     const Texture& texture = straight ? source.straight : source.premultiplied;
@@ -280,12 +305,14 @@ void DrawQuad(Framebuffer& target, const Source& source, const Placement& placem
     const KernelSet& kernels = ActiveKernels();
     Sampling sampling = source.bilinear ? kBilinear : kNearest;
     OpaqueCopy opaque;
-    bool copiesOpaque = (paint.blend == kBlendAlpha && tint.alpha == 256) || (paint.blend == kBlendMask && tint.alpha >= 128);
+    bool copiesOpaque =
+        (paint.blend == kBlendAlpha && tint.alpha == 256) || (paint.blend == kBlendMask && tint.alpha >= 128);
     if (copiesOpaque && m.vPerX == 0 && source.translucentRows.size() == std::size_t(texture.height)) {
         opaque = OpaqueCopy{kernels.spans[kBlendSolid - 1][sampling], &source.translucentRows, source.bilinear};
     }
-    Rows rows{target, m, boxU, boxV, kernels.spans[paint.blend - 1][sampling], SpanTexels{texture.origin, texture.stride},
-              tint, opaque};
+    Rows rows{
+        target, m,     boxU, boxV, kernels.spans[paint.blend - 1][sampling], SpanTexels{texture.origin, texture.stride},
+        tint,   opaque};
     if (clipToOutline) {
         DrawRows(rows, Coverage<kOutlineAxisCount>(m, boxU, boxV, &source.outline, source.bilinear));
     } else {

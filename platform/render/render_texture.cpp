@@ -6,7 +6,8 @@ namespace platform::render {
 
 namespace {
 
-std::uint32_t Premultiply(std::uint32_t argb) {
+std::uint32_t Premultiply(std::uint32_t argb)
+{
     std::uint32_t a = argb >> 24;
     if (a == 255) return argb;
     auto scaled = [a](std::uint32_t c) { return (c * a + 127) / 255; };
@@ -15,7 +16,8 @@ std::uint32_t Premultiply(std::uint32_t argb) {
 
 }  // namespace
 
-void FillTextureBorder(std::uint32_t* storage, int width, int height) {
+void FillTextureBorder(std::uint32_t* storage, int width, int height)
+{
     int stride = width + 2;
     for (int y = 1; y <= height; ++y) {
         std::uint32_t* row = storage + std::size_t(y) * stride;
@@ -28,7 +30,8 @@ void FillTextureBorder(std::uint32_t* storage, int width, int height) {
 }
 
 void BuildTexture(const std::uint32_t* argb, int width, int height, bool premultiply,
-                  std::vector<std::uint32_t>& storage, Texture& texture) {
+                  std::vector<std::uint32_t>& storage, Texture& texture)
+{
     int stride = width + 2;
     storage.resize(std::size_t(stride) * (height + 2));
     for (int y = 0; y < height; ++y) {

@@ -30,9 +30,7 @@ const auto clockStart = std::chrono::steady_clock::now();
 
 std::int64_t MicrosSinceStart()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now() - clockStart)
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - clockStart).count();
 }
 
 bool TypesControlCharacter(int virtualKey)
@@ -240,8 +238,7 @@ private:
         if (texture_ && width == textureWidth_ && height == textureHeight_) return;
         if (texture_) SDL_DestroyTexture(texture_);
         // XRGB8888: the back buffer's 0x00RRGGBB words as they lie in memory.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) Fail(std::string("cannot create the screen texture: ") + SDL_GetError());
         textureWidth_ = width;
         textureHeight_ = height;

@@ -19,14 +19,16 @@ constexpr int kDesigns = 91;
 
 class AssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::SetProgramFolder(TAVRENN_BIN_DIR);
         platform::SetAutoMidHandle(true);
     }
     void TearDown() override { platform::FreeAllImages(); }
 
     // Loads an image by its game path, failing the test with the loader's reason.
-    static int Load(const std::string& path, int flags = platform::kImageDefault) {
+    static int Load(const std::string& path, int flags = platform::kImageDefault)
+    {
         const int image = platform::LoadImage(path, flags);
         EXPECT_NE(image, 0) << path << ": " << platform::LastImageError();
         return image;
@@ -38,14 +40,15 @@ float Channel(std::uint32_t argb, int shift) { return static_cast<float>((argb >
 
 struct ShipFacts {
     int width = 0, height = 0;
-    int counted = 0;              // pixels whose ARGB value is not 0
+    int counted = 0;  // pixels whose ARGB value is not 0
     int transparentWithColour = 0;
-    int asymmetric = 0;           // pixels whose coverage differs from their mirror image's
-    float halfExtent = 0;         // half the longer side of the counted pixels' box
+    int asymmetric = 0;                            // pixels whose coverage differs from their mirror image's
+    float halfExtent = 0;                          // half the longer side of the counted pixels' box
     float meanBrightness = 0, meanSaturation = 0;  // over opaque pixels
 };
 
-ShipFacts Examine(int image) {
+ShipFacts Examine(int image)
+{
     ShipFacts facts;
     facts.width = platform::ImageWidth(image);
     facts.height = platform::ImageHeight(image);
@@ -80,7 +83,8 @@ ShipFacts Examine(int image) {
     return facts;
 }
 
-TEST_F(AssetsTest, ShipDesignsGrowFromFightersToCapitalShips) {
+TEST_F(AssetsTest, ShipDesignsGrowFromFightersToCapitalShips)
+{
     std::vector<float> radii;
     std::string listing;
     for (int design = 1; design <= kDesigns; ++design) {
@@ -94,7 +98,8 @@ TEST_F(AssetsTest, ShipDesignsGrowFromFightersToCapitalShips) {
         std::snprintf(entry, sizeof entry, "%d:%.2f(%.2f) ", design, radius, facts.halfExtent / radius);
         listing += entry;
 
-        EXPECT_EQ(facts.transparentWithColour, 0) << path << ": transparent pixels with colour count towards the radius";
+        EXPECT_EQ(facts.transparentWithColour, 0)
+            << path << ": transparent pixels with colour count towards the radius";
         EXPECT_EQ(facts.asymmetric, 0) << path << "'s outline is not symmetric about its middle column";
         EXPECT_EQ(facts.width, facts.height) << path;
         // The hull reaches about as far as the hit radius, so hits land on the hull.
@@ -112,7 +117,8 @@ TEST_F(AssetsTest, ShipDesignsGrowFromFightersToCapitalShips) {
     EXPECT_NEAR(radii.back(), 50, 2);
 }
 
-TEST_F(AssetsTest, LaserIsASoftWhiteBoltPointingUp) {
+TEST_F(AssetsTest, LaserIsASoftWhiteBoltPointingUp)
+{
     const int image = Load("Weapons\\whiteLaser.png");
     const int w = platform::ImageWidth(image), h = platform::ImageHeight(image);
     EXPECT_GE(w, 2);
@@ -138,7 +144,8 @@ struct FireFacts {
     double borderLight = 0;
 };
 
-FireFacts ExamineFire(int image) {
+FireFacts ExamineFire(int image)
+{
     FireFacts facts;
     const int w = platform::ImageWidth(image), h = platform::ImageHeight(image);
     for (int y = 0; y < h; ++y)
@@ -151,7 +158,8 @@ FireFacts ExamineFire(int image) {
     return facts;
 }
 
-TEST_F(AssetsTest, ExplosionFlaresThenFadesToSmoke) {
+TEST_F(AssetsTest, ExplosionFlaresThenFadesToSmoke)
+{
     std::vector<FireFacts> frames;
     for (int n = 1; n <= 25; ++n) {
         const int image = Load("Explosion/dth" + std::to_string(n) + ".tga");
@@ -173,7 +181,8 @@ TEST_F(AssetsTest, ExplosionFlaresThenFadesToSmoke) {
     EXPECT_LT(frames[20].light, frames[10].light);
 }
 
-TEST_F(AssetsTest, PanelsFitTheirTexts) {
+TEST_F(AssetsTest, PanelsFitTheirTexts)
+{
     const int dialogue = Load("UI\\dialogue.png");
     EXPECT_NEAR(platform::ImageWidth(dialogue), 310, 10);
     EXPECT_NEAR(platform::ImageHeight(dialogue), 80, 6);
@@ -190,7 +199,8 @@ TEST_F(AssetsTest, PanelsFitTheirTexts) {
         EXPECT_GT(Alpha(platform::ReadPixel(hud, x, y)), 0u) << "no frame under the text at " << x << "," << y;
 }
 
-TEST_F(AssetsTest, TitleCoversTheScreenAtTheMenuScale) {
+TEST_F(AssetsTest, TitleCoversTheScreenAtTheMenuScale)
+{
     const int title = Load("Ui\\TavrennTitle.png");
     const int w = platform::ImageWidth(title), h = platform::ImageHeight(title);
     EXPECT_GE(w * 2.5, 800);
@@ -205,7 +215,8 @@ TEST_F(AssetsTest, TitleCoversTheScreenAtTheMenuScale) {
     EXPECT_EQ(holes, 0);
 }
 
-TEST_F(AssetsTest, SplashScreensFitTheScreen) {
+TEST_F(AssetsTest, SplashScreensFitTheScreen)
+{
     for (int n = 1; n <= 6; ++n) {
         const int splash = Load("Ui\\Splash" + std::to_string(n) + ".tga");
         EXPECT_GT(platform::ImageWidth(splash), 0);
@@ -214,7 +225,8 @@ TEST_F(AssetsTest, SplashScreensFitTheScreen) {
     }
 }
 
-TEST_F(AssetsTest, BackdropsCoverTheWorldAndDifferFromEachOther) {
+TEST_F(AssetsTest, BackdropsCoverTheWorldAndDifferFromEachOther)
+{
     struct Quality {
         const char* suffix;
         double scale;
@@ -243,7 +255,8 @@ TEST_F(AssetsTest, BackdropsCoverTheWorldAndDifferFromEachOther) {
         for (size_t a = 0; a < signatures.size(); ++a)
             for (size_t b = a + 1; b < signatures.size(); ++b) {
                 double difference = 0;
-                for (size_t i = 0; i < signatures[a].size(); ++i) difference += std::fabs(signatures[a][i] - signatures[b][i]);
+                for (size_t i = 0; i < signatures[a].size(); ++i)
+                    difference += std::fabs(signatures[a][i] - signatures[b][i]);
                 EXPECT_GT(difference / signatures[a].size(), 0.01)
                     << "backdrops " << a + 1 << " and " << b + 1 << quality.suffix << " look alike";
             }

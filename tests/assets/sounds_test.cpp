@@ -22,11 +22,15 @@ struct Wave {
     double Seconds() const { return channels && rate ? static_cast<double>(samples.size()) / channels / rate : 0; }
 };
 
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint32_t U32(const std::uint8_t* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // Reads the file by its game path and walks its chunks.
-Wave ReadWave(const std::string& path) {
+Wave ReadWave(const std::string& path)
+{
     Wave wave;
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -35,7 +39,8 @@ Wave ReadWave(const std::string& path) {
         ADD_FAILURE() << error;
         return wave;
     }
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         ADD_FAILURE() << path << " is not a RIFF WAVE file";
         return wave;
     }
@@ -50,14 +55,16 @@ Wave ReadWave(const std::string& path) {
             wave.bits = U16(body + 14);
         } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
             wave.samples.resize(size / 2);
-            for (size_t i = 0; i < wave.samples.size(); ++i) wave.samples[i] = static_cast<std::int16_t>(U16(body + 2 * i));
+            for (size_t i = 0; i < wave.samples.size(); ++i)
+                wave.samples[i] = static_cast<std::int16_t>(U16(body + 2 * i));
         }
         at += 8 + size + (size & 1);
     }
     return wave;
 }
 
-double Rms(const std::vector<std::int16_t>& samples, size_t from, size_t to) {
+double Rms(const std::vector<std::int16_t>& samples, size_t from, size_t to)
+{
     double sum = 0;
     for (size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
     return to > from ? std::sqrt(sum / (to - from)) / 32768.0 : 0;
@@ -72,7 +79,8 @@ void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.path; }
 
 class SoundFiles : public ::testing::TestWithParam<SoundCase> {};
 
-TEST_P(SoundFiles, ArePcm16At44100OfTheRightLength) {
+TEST_P(SoundFiles, ArePcm16At44100OfTheRightLength)
+{
     const SoundCase& c = GetParam();
     const Wave wave = ReadWave(c.path);
     EXPECT_EQ(wave.format, 1) << "PCM";
@@ -85,7 +93,8 @@ TEST_P(SoundFiles, ArePcm16At44100OfTheRightLength) {
 }
 
 // The platform loads the sound and plays it for as long as the file says.
-TEST_P(SoundFiles, PlayThroughThePlatformForTheirLength) {
+TEST_P(SoundFiles, PlayThroughThePlatformForTheirLength)
+{
     const SoundCase& c = GetParam();
     const double seconds = ReadWave(c.path).Seconds();
     platform::headless::Use({});
@@ -103,17 +112,19 @@ TEST_P(SoundFiles, PlayThroughThePlatformForTheirLength) {
     EXPECT_NEAR(played / 1e6, seconds, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sfx, SoundFiles,
-                         ::testing::Values(SoundCase{"Sfx\\laser.wav", 0.1, 0.35}, SoundCase{"Sfx\\impact1.wav", 0.05, 0.6},
-                                           SoundCase{"Sfx\\impact2.wav", 0.05, 0.6}, SoundCase{"Sfx\\impact3.wav", 0.05, 0.6},
-                                           SoundCase{"Sfx\\impact4.wav", 0.05, 0.6}, SoundCase{"Sfx\\impact5.wav", 0.05, 0.6},
-                                           SoundCase{"Sfx\\bang1.wav", 1.5, 2.0}, SoundCase{"Sfx\\brovel.wav", 60, 120}),
-                         [](const ::testing::TestParamInfo<SoundCase>& info) {
-                             std::string name = info.param.path + 4;  // past "Sfx\\"
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sfx, SoundFiles,
+    ::testing::Values(SoundCase{"Sfx\\laser.wav", 0.1, 0.35}, SoundCase{"Sfx\\impact1.wav", 0.05, 0.6},
+                      SoundCase{"Sfx\\impact2.wav", 0.05, 0.6}, SoundCase{"Sfx\\impact3.wav", 0.05, 0.6},
+                      SoundCase{"Sfx\\impact4.wav", 0.05, 0.6}, SoundCase{"Sfx\\impact5.wav", 0.05, 0.6},
+                      SoundCase{"Sfx\\bang1.wav", 1.5, 2.0}, SoundCase{"Sfx\\brovel.wav", 60, 120}),
+    [](const ::testing::TestParamInfo<SoundCase>& info) {
+        std::string name = info.param.path + 4;  // past "Sfx\\"
+        return name.substr(0, name.find('.'));
+    });
 
-TEST(Sounds, FiveDistinctHits) {
+TEST(Sounds, FiveDistinctHits)
+{
     std::vector<Wave> hits;
     for (int n = 1; n <= 5; ++n) hits.push_back(ReadWave("Sfx\\impact" + std::to_string(n) + ".wav"));
     for (size_t a = 0; a < hits.size(); ++a)
@@ -125,7 +136,8 @@ TEST(Sounds, FiveDistinctHits) {
         }
 }
 
-TEST(Sounds, ThemeIsHeardThroughoutAndJoinsItsStart) {
+TEST(Sounds, ThemeIsHeardThroughoutAndJoinsItsStart)
+{
     const Wave music = ReadWave("Sfx\\brovel.wav");
     ASSERT_GT(music.channels, 0);
     const size_t second = static_cast<size_t>(music.rate) * music.channels;

@@ -103,8 +103,8 @@ TEST_F(AIShipTest, EqualWholeDistancesFromTheProbeGoToTheEarlierShip)
 
 TEST_F(AIShipTest, SearchMeasuresFromTwentyPixelsAhead)
 {
-    AddFlyer(2, 400, 345);                   // 45 behind the ship, 65 from the probe
-    TShip* ahead = AddFlyer(2, 400, 240);    // 60 ahead of the ship, 40 from the probe
+    AddFlyer(2, 400, 345);                 // 45 behind the ship, 65 from the probe
+    TShip* ahead = AddFlyer(2, 400, 240);  // 60 ahead of the ship, 40 from the probe
     Control();
     EXPECT_EQ(ship->target, ahead);
 }
@@ -273,9 +273,9 @@ TEST_F(AIShipTest, FiresOnlyInsideRangeAndConeWithTheCooldownRunOut)
         bool fires;
     };
     const Case cases[] = {
-        {"range 640", 0, 640, 0, false},    {"range 639", 0, 639, 0, true},
-        {"cone 45", 45.5, 200, 0, false},   {"cone 44", 44.5, 200, 0, true},
-        {"cooldown 0", 0, 200, 0, true},    {"cooldown just above 0", 0, 200, 0.001f, false},
+        {"range 640", 0, 640, 0, false},        {"range 639", 0, 639, 0, true},
+        {"cone 45", 45.5, 200, 0, false},       {"cone 44", 44.5, 200, 0, true},
+        {"cooldown 0", 0, 200, 0, true},        {"cooldown just above 0", 0, 200, 0.001f, false},
         {"cooldown below 0", 0, 200, -7, true},
     };
     for (const Case& c : cases) {

@@ -293,8 +293,7 @@ TEST_F(FrameDrawingStateTest, EveryStageDrawsInTheStateTheStagesBeforeItLeave)
         EXPECT_EQ(texts[i].scaleX, 1.0f) << "table text " << i;
     }
     ExpectState(images[7], {128, 128, 255, 0.65f, 3, 0, 1}, "heads-up image, in the table's last colour");
-    ExpectState(images[8], {255, 255, 255, static_cast<float>(double(messageTimer) / 1000), 3, 0, 1},
-                "panel");
+    ExpectState(images[8], {255, 255, 255, static_cast<float>(double(messageTimer) / 1000), 3, 0, 1}, "panel");
     ExpectState(texts.back(), {255, 255, 255, 0.4f, 3, 0, 1}, "frame rate");
     ExpectState(platform::CurrentDrawState(), {255, 255, 255, 1, 3, 0, 1}, "left for the next frame");
 }

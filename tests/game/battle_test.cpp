@@ -66,15 +66,13 @@ TEST_P(TurboKeyTest, TurboKeysSwitchTheMode)
     EXPECT_EQ(turboMode, c.turboAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TurboKeyTest,
-                         ::testing::Values(TurboKeyCase{0, kBattleRuns, 0, 0},
-                                           TurboKeyCase{0, kBattleRuns, vk::Backspace, 1},
-                                           TurboKeyCase{0, kBattleOver, 0, 1},  // a battle that is over
-                                           TurboKeyCase{1, kBattleRuns, 0, 1},
-                                           TurboKeyCase{1, kBattleRuns, vk::Enter, 0},
-                                           TurboKeyCase{1, kBattleOver, vk::Space, 0},
-                                           TurboKeyCase{1, kBattleRuns, vk::Backspace, 1},
-                                           TurboKeyCase{0, kBattleRuns, vk::Space, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TurboKeyTest,
+    ::testing::Values(TurboKeyCase{0, kBattleRuns, 0, 0}, TurboKeyCase{0, kBattleRuns, vk::Backspace, 1},
+                      TurboKeyCase{0, kBattleOver, 0, 1},  // a battle that is over
+                      TurboKeyCase{1, kBattleRuns, 0, 1}, TurboKeyCase{1, kBattleRuns, vk::Enter, 0},
+                      TurboKeyCase{1, kBattleOver, vk::Space, 0}, TurboKeyCase{1, kBattleRuns, vk::Backspace, 1},
+                      TurboKeyCase{0, kBattleRuns, vk::Space, 0}));
 
 TEST_F(BattleTest, FrameRateTextShowsWholeFramesPerSecond)
 {

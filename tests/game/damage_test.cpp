@@ -86,7 +86,7 @@ TEST_F(DamageTest, LaserHitsWithinTheRadiusIncludingItsEdge)
         bool hit;
     };
     const Case cases[] = {
-        {410, 300, true}, {410.001f, 300, false}, {406, 308, true},  // 6-8-10 triangle
+        {410, 300, true},      {410.001f, 300, false}, {406, 308, true},  // 6-8-10 triangle
         {406, 308.01f, false}, {400, 289.999f, false}, {400, 300, true},
     };
     TShip* shooter = AddTarget(2, 100, 100, 10, 5);
@@ -301,12 +301,15 @@ TEST_F(DamageTest, MilestoneMessagesNameTheRightTeam)
     const Case cases[] = {
         {"kills", [] { teamKills[2] = 9; }, 2, 4, 5, "Red team achieves 10 kills.", ""},
         {"deaths", [] { teamDeaths[3] = 24; }, 2, 3, 5, "Green has suffered", "25 casualties."},
-        {"tonnage destroyed", [] { teamTonsKilledMark[4] = 10; }, 4, 1, 30,
-         "Blue has destroyed over", "25 tonnes of enemy ships."},
-        {"tonnage lost", [] { teamTonsLost[4] = 995; teamTonsLostMark[4] = 500; }, 1, 4, 5.5f,
-         "Blue has lost over", "1000 tonnes of shipping."},
-        {"kills before tonnage", [] { teamKills[1] = 49; }, 1, 2, 12, "White team achieves 50 kills.",
-         ""},
+        {"tonnage destroyed", [] { teamTonsKilledMark[4] = 10; }, 4, 1, 30, "Blue has destroyed over",
+         "25 tonnes of enemy ships."},
+        {"tonnage lost",
+         [] {
+             teamTonsLost[4] = 995;
+             teamTonsLostMark[4] = 500;
+         },
+         1, 4, 5.5f, "Blue has lost over", "1000 tonnes of shipping."},
+        {"kills before tonnage", [] { teamKills[1] = 49; }, 1, 2, 12, "White team achieves 50 kills.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

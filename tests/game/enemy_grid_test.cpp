@@ -120,14 +120,17 @@ TEST_F(EnemyGridTest, CellBordersFarShipsAndNumbersThatAreNot)
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<ShipAt> field = {
-        {-512, -512, 1}, {-448, -448, 2}, {0, 0, 1},     {64, 0, 2},      {0, 64, 3},      {63.999f, 64, 4},
-        {1760, 1448, 1}, {3072, 2560, 2}, {3071.9f, 2559.9f, 3}, {5000, 300, 4}, {-3000, 900, 1},
-        {300, 9000, 2},  {2e7f, 5, 3},    {5, -3e9f, 4}, {20000, 20000, 1}, {700, 700, 2},   {700, 700, 3},
-        {701, 700, 4},   {699, 700, 1},
+        {-512, -512, 1}, {-448, -448, 2}, {0, 0, 1},
+        {64, 0, 2},      {0, 64, 3},      {63.999f, 64, 4},
+        {1760, 1448, 1}, {3072, 2560, 2}, {3071.9f, 2559.9f, 3},
+        {5000, 300, 4},  {-3000, 900, 1}, {300, 9000, 2},
+        {2e7f, 5, 3},    {5, -3e9f, 4},   {20000, 20000, 1},
+        {700, 700, 2},   {700, 700, 3},   {701, 700, 4},
+        {699, 700, 1},
     };
     std::vector<std::pair<float, float>> probes = {
-        {0, 0},       {32, 32},   {64, 64},     {-512, -512}, {3072, 2560}, {700, 700}, {700.5f, 700},
-        {-5000, 300}, {9000, 9000}, {1e6f, -1e6f}, {9.9e6f, 0}, {1.1e7f, 0},  {inf, 0},  {0, nan},
+        {0, 0},       {32, 32},     {64, 64},      {-512, -512}, {3072, 2560}, {700, 700}, {700.5f, 700},
+        {-5000, 300}, {9000, 9000}, {1e6f, -1e6f}, {9.9e6f, 0},  {1.1e7f, 0},  {inf, 0},   {0, nan},
     };
     for (int y = -600; y <= 2700; y += 97) {
         for (int x = -600; x <= 3200; x += 89) probes.push_back({float(x), float(y)});
@@ -175,8 +178,10 @@ TEST_F(EnemyGridTest, ControlPassSteersAsWithTheWalk)
     std::mt19937 random(3);
     std::vector<ShipAt> field;
     for (int i = 0; i < 400; ++i) {
-        const float x = i % 7 == 0 ? float(int(random() % 40) * 40) : std::uniform_real_distribution<float>(-200, 2000)(random);
-        const float y = i % 7 == 0 ? float(int(random() % 30) * 40) : std::uniform_real_distribution<float>(-200, 1700)(random);
+        const float x =
+            i % 7 == 0 ? float(int(random() % 40) * 40) : std::uniform_real_distribution<float>(-200, 2000)(random);
+        const float y =
+            i % 7 == 0 ? float(int(random() % 30) * 40) : std::uniform_real_distribution<float>(-200, 1700)(random);
         field.push_back({x, y, 1 + i % 4});
     }
     SetEnemyGridEnabled(true);
@@ -192,9 +197,24 @@ TEST_F(EnemyGridTest, ExactWholeDistancesAndTheirNeighbours)
 {
     std::vector<ShipAt> field;
     const std::vector<std::pair<float, float>> offsets = {
-        {3, 4}, {4, 3}, {-3, -4}, {5, 0}, {0, -5}, {6, 8}, {-8, 6}, {10, 0}, {0, 11}, {5, 12}, {12, -5},
-        {std::nextafter(5.0f, 0.0f), 0}, {std::nextafter(6.0f, 9.0f), 0}, {0, std::nextafter(13.0f, 0.0f)},
-        {20, 21}, {-21, 20}, {28, 45}, {119, 120},
+        {3, 4},
+        {4, 3},
+        {-3, -4},
+        {5, 0},
+        {0, -5},
+        {6, 8},
+        {-8, 6},
+        {10, 0},
+        {0, 11},
+        {5, 12},
+        {12, -5},
+        {std::nextafter(5.0f, 0.0f), 0},
+        {std::nextafter(6.0f, 9.0f), 0},
+        {0, std::nextafter(13.0f, 0.0f)},
+        {20, 21},
+        {-21, 20},
+        {28, 45},
+        {119, 120},
     };
     const std::vector<std::pair<float, float>> centres = {{500, 500}, {640, 384}, {0, 0}, {1000.5f, 700.25f}};
     for (const auto& [cx, cy] : centres) {

@@ -105,9 +105,8 @@ TEST_F(ExplosionTest, PushReachesFiveHundredPixelsPerUnitOfScaleFromHalfAScaleUp
     const float smokeOf25 = static_cast<float>(25 * double(0.02f));
     ASSERT_EQ(smokeOf25, 0.5f);
     const Case cases[] = {
-        {0.5f, 249.5f, true},  {0.5f, 250.0f, false}, {smokeOf25, 0.0f, true},
-        {smokeOf24, 0.0f, false}, {smokeOf24, 10.0f, false}, {2.0f, 999.0f, true},
-        {2.0f, 1000.0f, false},
+        {0.5f, 249.5f, true},      {0.5f, 250.0f, false}, {smokeOf25, 0.0f, true}, {smokeOf24, 0.0f, false},
+        {smokeOf24, 10.0f, false}, {2.0f, 999.0f, true},  {2.0f, 1000.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " distance " << c.distance);
@@ -247,9 +246,9 @@ std::vector<std::uint32_t> TakePicture()
 // An uncompressed 24-bit TGA of one grey, origin at the top left.
 std::vector<std::uint8_t> GreyTga(int width, int height, std::uint8_t grey)
 {
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                       static_cast<std::uint8_t>(width), 0,
-                                       static_cast<std::uint8_t>(height), 0, 24, 0x20};
+    std::vector<std::uint8_t> bytes = {
+        0, 0,  2,   0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(width), 0, static_cast<std::uint8_t>(height),
+        0, 24, 0x20};
     bytes.resize(bytes.size() + 3u * width * height, grey);
     return bytes;
 }

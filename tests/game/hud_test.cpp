@@ -52,10 +52,24 @@ Picture ExpectedPicture(int image, int red, int green, int blue, const std::vect
 // An uncompressed 24-bit TGA of white pixels, origin at the top left.
 std::vector<std::uint8_t> WhiteTga(int width, int height)
 {
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                       static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-                                       static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
-                                       24, 0x20};
+    std::vector<std::uint8_t> bytes = {0,
+                                       0,
+                                       2,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       static_cast<std::uint8_t>(width),
+                                       static_cast<std::uint8_t>(width >> 8),
+                                       static_cast<std::uint8_t>(height),
+                                       static_cast<std::uint8_t>(height >> 8),
+                                       24,
+                                       0x20};
     bytes.resize(bytes.size() + 3u * width * height, 255);
     return bytes;
 }
@@ -70,12 +84,11 @@ protected:
         teamReserve = {0, 5, 5, 5, 5};
     }
 
-    std::vector<Label> TeamLabels(const std::string& white, const std::string& red,
-                                  const std::string& green, const std::string& blue)
+    std::vector<Label> TeamLabels(const std::string& white, const std::string& red, const std::string& green,
+                                  const std::string& blue)
     {
-        return {{"White", 15, 52, 255, 255, 255}, {white, 85, 52, 255, 255, 255},
-                {"Red", 15, 67, 255, 0, 0},       {red, 85, 67, 255, 0, 0},
-                {"Green", 243, 52, 0, 255, 0},    {green, 165, 52, 0, 255, 0},
+        return {{"White", 15, 52, 255, 255, 255}, {white, 85, 52, 255, 255, 255}, {"Red", 15, 67, 255, 0, 0},
+                {red, 85, 67, 255, 0, 0},         {"Green", 243, 52, 0, 255, 0},  {green, 165, 52, 0, 255, 0},
                 {"Blue", 251, 67, 0, 0, 255},     {blue, 165, 67, 0, 0, 255}};
     }
 };
@@ -160,12 +173,17 @@ TEST_F(RankingTest, OrderFollowsReserveThenStillFightingThenTonnageThenTeamNumbe
     const Case cases[] = {
         {"all equal", {0, 2, 2, 2, 2}, {}, {}, "White; Red; Green; Blue."},
         {"tonnage", {0, 2, 2, 2, 2}, {}, {0, 300, 500, 0, 0}, "Red; White; Green; Blue."},
-        {"reserve beats tonnage", {0, 1, 1, 3, 1}, {}, {0, 900, 800, 0, 700},
-         "Green; White; Red; Blue."},
-        {"defeated below still fighting", {0, 0, 0, 0, 0}, {0, -1, 0, -1, 0},
-         {0, 900, 100, 800, 0}, "Red; Blue; White; Green."},
-        {"reserve first even when defeated elsewhere", {0, 0, 1, 0, 0}, {0, 0, 0, -1, -1},
-         {0, 50, 0, 70, 0}, "Red; White; Green; Blue."},
+        {"reserve beats tonnage", {0, 1, 1, 3, 1}, {}, {0, 900, 800, 0, 700}, "Green; White; Red; Blue."},
+        {"defeated below still fighting",
+         {0, 0, 0, 0, 0},
+         {0, -1, 0, -1, 0},
+         {0, 900, 100, 800, 0},
+         "Red; Blue; White; Green."},
+        {"reserve first even when defeated elsewhere",
+         {0, 0, 1, 0, 0},
+         {0, 0, 0, -1, -1},
+         {0, 50, 0, 70, 0},
+         "Red; White; Green; Blue."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

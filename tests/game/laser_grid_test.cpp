@@ -101,22 +101,31 @@ TEST_F(LaserGridTest, CellBordersEdgesAndHitOrder)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     ExpectSameHits(
         {
-            {63.5f, 63.5f, 10, 1},     // 0: at a cell corner
-            {700, 700, 12, 2},         // 1: hit by three lasers with two hit points
-            {0, 0, 8, 2},              // 2: the battlefield's corner
-            {1760, 1448, 30, 1},       // 3: the far corner
-            {900, 400, 20000, 1},      // 4: reaches lasers far outside the grid
-            {300, 300, 5, 2},          // 5: the owner of most lasers
+            {63.5f, 63.5f, 10, 1},  // 0: at a cell corner
+            {700, 700, 12, 2},      // 1: hit by three lasers with two hit points
+            {0, 0, 8, 2},           // 2: the battlefield's corner
+            {1760, 1448, 30, 1},    // 3: the far corner
+            {900, 400, 20000, 1},   // 4: reaches lasers far outside the grid
+            {300, 300, 5, 2},       // 5: the owner of most lasers
         },
         {
-            {70.0f, 70.0f, 1}, {57.0f, 57.0f, 1}, {64.0f, 56.0f, 1},    // around ship 0, across cells
-            {74.5f, 63.5f, 1},                                           // just beyond its radius
-            {700, 705, 0}, {695, 700, 0}, {700, 700, 0},                // ship 1 dies at the second
-            {-3, -3, 0}, {-9, 0, 0},                                      // left of the battlefield
-            {1770, 1450, 5}, {1800, 1500, 5},                            // beyond the far corner
-            {-3000, 5000, 5}, {9000, -9000, 5},                          // outside the grid, for ship 4
-            {inf, 10, 1}, {10, -inf, 1},                                  // never hit
-            {nan, 10, 1}, {20, nan, 5},                                   // not a number: hit at once
+            {70.0f, 70.0f, 1},
+            {57.0f, 57.0f, 1},
+            {64.0f, 56.0f, 1},  // around ship 0, across cells
+            {74.5f, 63.5f, 1},  // just beyond its radius
+            {700, 705, 0},
+            {695, 700, 0},
+            {700, 700, 0},  // ship 1 dies at the second
+            {-3, -3, 0},
+            {-9, 0, 0},  // left of the battlefield
+            {1770, 1450, 5},
+            {1800, 1500, 5},  // beyond the far corner
+            {-3000, 5000, 5},
+            {9000, -9000, 5},  // outside the grid, for ship 4
+            {inf, 10, 1},
+            {10, -inf, 1},  // never hit
+            {nan, 10, 1},
+            {20, nan, 5},  // not a number: hit at once
         },
         8);
 }
@@ -146,10 +155,10 @@ TEST_F(LaserGridTest, OffersExactlyTheLasersInTheBox)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float beyond = std::nextafter(111.0f, 200.0f);
     const std::vector<std::pair<float, float>> at = {
-        {100, 100},  {111, 100},   {89, 100},  {100, 111}, {100, 89},    {111, 111},   {89, 89},
-        {beyond, 100}, {100, beyond}, {88.99999f, 100}, {127.9f, 100}, {128, 100}, {64, 64}, {63.99f, 100},
-        {-0.0f, 0},  {0, -0.0f},   {-11, 0},   {-11.0001f, 0}, {nan, 100}, {100, nan},  {inf, 100},
-        {100, -inf}, {-600, -600}, {3000, 2600}, {1e30f, 5},
+        {100, 100},    {111, 100},    {89, 100},        {100, 111},     {100, 89},  {111, 111}, {89, 89},
+        {beyond, 100}, {100, beyond}, {88.99999f, 100}, {127.9f, 100},  {128, 100}, {64, 64},   {63.99f, 100},
+        {-0.0f, 0},    {0, -0.0f},    {-11, 0},         {-11.0001f, 0}, {nan, 100}, {100, nan}, {inf, 100},
+        {100, -inf},   {-600, -600},  {3000, 2600},     {1e30f, 5},
     };
     for (std::size_t i = 0; i < at.size(); ++i) {
         TLaser* laser = NewLaser();
@@ -161,7 +170,7 @@ TEST_F(LaserGridTest, OffersExactlyTheLasersInTheBox)
     laserList.ForEach([&](TLaser& laser) { inOrder.push_back(&laser); });
 
     const std::vector<std::array<double, 3>> queries = {
-        {100, 100, 11}, {0, 0, 11},       {-0.0, -0.0, 11}, {100, 100, 0},  {64, 64, 0.5},
+        {100, 100, 11},  {0, 0, 11},      {-0.0, -0.0, 11}, {100, 100, 0},    {64, 64, 0.5},
         {-600, -600, 3}, {3000, 2600, 5}, {1e30, 5, 1},     {100, 100, 3000}, {-5000, 9000, 20},
     };
     const LaserGridScope grid;

@@ -67,10 +67,8 @@ TEST_F(LaserTest, FiredFromTheNoseInTheTeamsColourRestartingTheCooldown)
     };
     const Case cases[] = {
         {1, kSteeredByPlayer, 255, 255, 255},  // the player's shots are plain White
-        {1, kSteeredByComputer, 255, 255, 255},
-        {2, kSteeredByComputer, 255, 128, 128},
-        {3, kSteeredByComputer, 128, 255, 128},
-        {4, kSteeredByComputer, 128, 128, 255},
+        {1, kSteeredByComputer, 255, 255, 255}, {2, kSteeredByComputer, 255, 128, 128},
+        {3, kSteeredByComputer, 128, 255, 128}, {4, kSteeredByComputer, 128, 128, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team * 10 + c.controller);
@@ -164,14 +162,10 @@ TEST_F(LaserTest, DrawnOnlyStrictlyInsideTheViewWindow)
     cameraX = 1000;
     cameraY = 500;
     const Case cases[] = {
-        {"left edge", 1000 - 160, 800, 0, false},
-        {"just inside the left edge", 1000 - 159.9f, 800, 0, true},
-        {"right edge", 1000 + 960, 800, 0, false},
-        {"just inside the right edge", 1000 + 959.9f, 800, 0, true},
-        {"top edge", 1200, 500 - 120, 90, false},
-        {"just inside the top edge", 1200, 500 - 119.9f, 90, true},
-        {"bottom edge", 1200, 500 + 720, 90, false},
-        {"just inside the bottom edge", 1200, 500 + 719.9f, 90, true},
+        {"left edge", 1000 - 160, 800, 0, false},    {"just inside the left edge", 1000 - 159.9f, 800, 0, true},
+        {"right edge", 1000 + 960, 800, 0, false},   {"just inside the right edge", 1000 + 959.9f, 800, 0, true},
+        {"top edge", 1200, 500 - 120, 90, false},    {"just inside the top edge", 1200, 500 - 119.9f, 90, true},
+        {"bottom edge", 1200, 500 + 720, 90, false}, {"just inside the bottom edge", 1200, 500 + 719.9f, 90, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

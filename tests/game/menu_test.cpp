@@ -57,8 +57,14 @@ struct SettingCycle {
 TEST_F(MenuTest, EnterStepsEverySettingThroughItsCycle)
 {
     const SettingCycle cycles[] = {
-        {2, &squadronSize, {5, 7, 10, 20, 50}, {"SMALL BATTLES", "MEDIUM BATTLES", "LARGE BATTLES", "HUGE BATTLES", "MASSIVE BATTLES"}},
-        {3, &reinforcements, {5, 10, 20, 50, 100}, {"SHORT BATTLES", "REGULAR BATTLES", "LONG BATTLES", "EPIC BATTLES", "SAGA"}},
+        {2,
+         &squadronSize,
+         {5, 7, 10, 20, 50},
+         {"SMALL BATTLES", "MEDIUM BATTLES", "LARGE BATTLES", "HUGE BATTLES", "MASSIVE BATTLES"}},
+        {3,
+         &reinforcements,
+         {5, 10, 20, 50, 100},
+         {"SHORT BATTLES", "REGULAR BATTLES", "LONG BATTLES", "EPIC BATTLES", "SAGA"}},
         {4, &backgroundQuality, {0, 1}, {"HQ BACKGROUND", "LQ BACKGROUND"}},
         {5, &musicOn, {1, 0}, {"MUSIC ON", "MUSIC OFF"}},
     };
@@ -109,10 +115,7 @@ TEST_F(MenuTest, TheScaleFollowsTheDisplayWidth)
     for (const auto& c : cases) EXPECT_EQ(MenuScale(c.width), c.scale) << c.width;
 }
 
-TEST_F(MenuTest, SelectionWrapsFromTheFirstItemToExitGame)
-{
-    EXPECT_EQ(RunMenuWithKeys({vk::Up, vk::Enter}), 0);
-}
+TEST_F(MenuTest, SelectionWrapsFromTheFirstItemToExitGame) { EXPECT_EQ(RunMenuWithKeys({vk::Up, vk::Enter}), 0); }
 
 TEST_F(MenuTest, SelectionWrapsFromExitGameBackToSkirmish)
 {
@@ -176,9 +179,9 @@ TEST_F(MenuTest, MusicThatHasEndedStartsAgainWhileMusicIsOn)
     EXPECT_TRUE(platform::ChannelPlaying(musicChannel));
 
     // Turned off it stays off; with music on again the next visit restarts it.
-    EXPECT_EQ(RunMenuWithKeys({vk::Down, vk::Down, vk::Down, vk::Down, vk::Enter, vk::Up, vk::Up, vk::Up, vk::Up,
-                               vk::Enter}),
-              -1);
+    EXPECT_EQ(
+        RunMenuWithKeys({vk::Down, vk::Down, vk::Down, vk::Down, vk::Enter, vk::Up, vk::Up, vk::Up, vk::Up, vk::Enter}),
+        -1);
     EXPECT_EQ(musicOn, 0);
     EXPECT_FALSE(platform::ChannelPlaying(musicChannel));
     musicOn = 1;
@@ -294,7 +297,8 @@ TEST_F(MenuPictureTest, TheHelpPanelShowsTheSelectedItemsLines)
         if (selected == 1) {
             EXPECT_FALSE(probe::ShowsWhiteText(picture, probe::InkOf(help[2][1], 435, 540))) << "SKIRMISH has one line";
         } else {
-            EXPECT_TRUE(probe::ShowsWhiteText(picture, probe::InkOf(help[selected][1], 435, 540))) << "item " << selected;
+            EXPECT_TRUE(probe::ShowsWhiteText(picture, probe::InkOf(help[selected][1], 435, 540)))
+                << "item " << selected;
         }
         probe::SaveOnFailure(picture, "menu_item_" + std::to_string(selected));
     }

@@ -18,8 +18,12 @@ std::vector<std::uint8_t> ConstantWav(int level)
     const std::uint32_t dataBytes = samples * 2;
     std::vector<std::uint8_t> wav;
     auto text = [&](const char* s) { wav.insert(wav.end(), s, s + 4); };
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(std::uint8_t(v >> (8 * i))); };
-    auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) wav.push_back(std::uint8_t(v >> (8 * i))); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint32_t v) {
+        for (int i = 0; i < 2; ++i) wav.push_back(std::uint8_t(v >> (8 * i)));
+    };
     text("RIFF");
     u32(36 + dataBytes);
     text("WAVE");
@@ -77,14 +81,10 @@ struct Case {
 TEST_F(PositionalSoundTest, VolumeFallsToSilenceAtHalfTheScreenHeight)
 {
     const Case cases[] = {
-        {"at the listening point", 0, 0, 400, 300, 1},
-        {"150 to the right", 0, 0, 550, 300, 0.5},
-        {"299 away", 0, 0, 699, 300, 1.0 - 299.0 / 300},
-        {"300 away", 0, 0, 700, 300, 0},
-        {"300 away diagonally", 0, 0, 580, 540, 0},
-        {"350 to the left, on screen", 0, 0, 50, 300, 0},
-        {"350 to the right, on screen", 0, 0, 750, 300, 0},
-        {"150 above a moved camera", 1000, 500, 1400, 650, 0.5},
+        {"at the listening point", 0, 0, 400, 300, 1},      {"150 to the right", 0, 0, 550, 300, 0.5},
+        {"299 away", 0, 0, 699, 300, 1.0 - 299.0 / 300},    {"300 away", 0, 0, 700, 300, 0},
+        {"300 away diagonally", 0, 0, 580, 540, 0},         {"350 to the left, on screen", 0, 0, 50, 300, 0},
+        {"350 to the right, on screen", 0, 0, 750, 300, 0}, {"150 above a moved camera", 1000, 500, 1400, 650, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +130,8 @@ TEST_F(PositionalSoundTest, ShotIsHeardFromTheTruncatedCentreOfTheFiringShip)
         double volume;
     };
     const ShotCase cases[] = {
-        {0, 400.9f, 300.9f, 1},          // heard from (400, 300)
-        {-700, -150.9f, 300.0f, 0.5},    // heard from x = -150, 150 from the listening point
+        {0, 400.9f, 300.9f, 1},        // heard from (400, 300)
+        {-700, -150.9f, 300.0f, 0.5},  // heard from x = -150, 150 from the listening point
     };
     for (const ShotCase& c : cases) {
         SCOPED_TRACE(c.x);

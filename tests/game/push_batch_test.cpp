@@ -83,19 +83,25 @@ TEST_F(PushBatchTest, EdgesOfTheRangeThePointItselfAndFarShips)
     const float inf = std::numeric_limits<float>::infinity();
     // Blasts at (400, 300): scale 0.5 reaches below 250, scale 1 below 500, scale 2 below 1000.
     const std::vector<ShipAt> field = {
-        {400, 300, 10},                       // on the point: bearing 0
-        {650, 300, 10},                       // at 250: out of 0.5's range, in 1's
-        {649.99997f, 300, 10},                // just inside 250
-        {400, 800, 12},                       // at 500
-        {400, 799.99994f, 12},                // just inside 500
-        {1400, 300, 8},                       // at 1000
-        {400, -200, 20, 0.25f, -0.125f},      // above, with a push already
-        {0, 0, 5},        {-0.0f, 0.0f, 5},   {0.0f, -0.0f, 5},  // zeros of both signs
+        {400, 300, 10},                   // on the point: bearing 0
+        {650, 300, 10},                   // at 250: out of 0.5's range, in 1's
+        {649.99997f, 300, 10},            // just inside 250
+        {400, 800, 12},                   // at 500
+        {400, 799.99994f, 12},            // just inside 500
+        {1400, 300, 8},                   // at 1000
+        {400, -200, 20, 0.25f, -0.125f},  // above, with a push already
+        {0, 0, 5},
+        {-0.0f, 0.0f, 5},
+        {0.0f, -0.0f, 5},  // zeros of both signs
         // (A ship at a position that is not a number counts as in range and then has no bearing
         // to index the tables with, in the walk as in the batch: not a case the game can meet.)
-        {inf, 300, 10},   {3e9f, -3e9f, 10},  // far out, never in range
-        {400, 300, 0},                        // no radius: a push that is not finite
-        {401, 300, 10},   {399, 300, 10},     {400, 301, 10},   {400, 299, 10},  // around the point
+        {inf, 300, 10},
+        {3e9f, -3e9f, 10},  // far out, never in range
+        {400, 300, 0},      // no radius: a push that is not finite
+        {401, 300, 10},
+        {399, 300, 10},
+        {400, 301, 10},
+        {400, 299, 10},  // around the point
     };
     const std::vector<Blast> burst = {
         {400, 300, 0.5f}, {400, 300, 1.0f}, {400, 300, 2.0f}, {400, 300, 0.75f}, {400, 300, 0.49f},
@@ -112,9 +118,8 @@ TEST_F(PushBatchTest, BlastsAtDifferentPointsOneAfterAnother)
     // Points that differ only in a zero's sign give other bearings for ships on an axis (a point
     // that is not a number lies outside the view window and does nothing).
     const std::vector<Blast> blasts = {
-        {0.0f, 0.0f, 1}, {-0.0f, 0.0f, 1}, {0.0f, -0.0f, 1.5f}, {-0.0f, -0.0f, 0.5f}, {0.0f, 0.0f, 2},
-        {300, 200, 1},   {300, 200, 1},    {0.0f, 0.0f, 1},     {nan, 10, 1},         {nan, 10, 1},
-        {10, nan, 2},    {300, 200, 0.6f},
+        {0.0f, 0.0f, 1}, {-0.0f, 0.0f, 1}, {0.0f, -0.0f, 1.5f}, {-0.0f, -0.0f, 0.5f}, {0.0f, 0.0f, 2}, {300, 200, 1},
+        {300, 200, 1},   {0.0f, 0.0f, 1},  {nan, 10, 1},        {nan, 10, 1},         {10, nan, 2},    {300, 200, 0.6f},
     };
     ExpectSamePushes(field, blasts);
 }

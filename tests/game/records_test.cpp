@@ -14,12 +14,12 @@ class RecordsTest : public GameTest {};
 
 struct Case {
     const char* name;
-    int ships;                       // ships 0..ships-1, all appended
+    int ships;                                 // ships 0..ships-1, all appended
     std::vector<std::pair<int, int>> targets;  // ship -> target (-1: none)
-    std::vector<int> removed;        // removed from the list, in this order
-    std::vector<int> laserOwners;    // a laser for each
-    int nextPlayer;                  // -1: none
-    std::set<int> kept;              // removed ships still alive afterwards
+    std::vector<int> removed;                  // removed from the list, in this order
+    std::vector<int> laserOwners;              // a laser for each
+    int nextPlayer;                            // -1: none
+    std::set<int> kept;                        // removed ships still alive afterwards
 };
 
 TEST_F(RecordsTest, ReclaimFreesExactlyTheUnreachableRemovedShips)
@@ -35,7 +35,12 @@ TEST_F(RecordsTest, ReclaimFreesExactlyTheUnreachableRemovedShips)
         {"self-targeting removed ship", 2, {{0, 0}}, {0}, {}, -1, {}},
         {"through a member to a removed ship", 5, {{0, 3}, {3, 1}}, {0, 1}, {}, -1, {1}},
         {"removed ship refers to a member that refers back", 4, {{0, 2}, {2, 0}}, {0}, {}, -1, {0}},
-        {"long chain reached at its middle", 7, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {6, 2}}, {0, 1, 2, 3, 4}, {}, -1,
+        {"long chain reached at its middle",
+         7,
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {6, 2}},
+         {0, 1, 2, 3, 4},
+         {},
+         -1,
          {2, 3, 4}},
     };
     for (const Case& c : cases) {
@@ -43,7 +48,8 @@ TEST_F(RecordsTest, ReclaimFreesExactlyTheUnreachableRemovedShips)
         ResetGameState();
         std::vector<TShip*> ships;
         for (int i = 0; i < c.ships; ++i) ships.push_back(AddShip(1 + i % 4, float(i), 0));
-        for (const auto& [from, to] : c.targets) ships[std::size_t(from)]->target = to < 0 ? nullptr : ships[std::size_t(to)];
+        for (const auto& [from, to] : c.targets)
+            ships[std::size_t(from)]->target = to < 0 ? nullptr : ships[std::size_t(to)];
         for (int owner : c.laserOwners) {
             TLaser* laser = NewLaser();
             laser->owner = ships[std::size_t(owner)];

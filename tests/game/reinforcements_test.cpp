@@ -46,15 +46,13 @@ TEST_F(ReinforcementsTest, BattleIsOverWhenAtMostOneTeamHasShipsOnTheField)
         int battleStateAfter;
     };
     const Case cases[] = {
-        {{3, 0, 0, 7}, kBattleRuns, kBattleRuns},
-        {{5, 0, -1, 0}, kBattleRuns, kBattleOver},
-        {{0, 0, 0, 0}, kBattleRuns, kBattleOver},
-        {{1, 1, 1, 1}, kBattleRuns, kBattleRuns},
+        {{3, 0, 0, 7}, kBattleRuns, kBattleRuns},   {{5, 0, -1, 0}, kBattleRuns, kBattleOver},
+        {{0, 0, 0, 0}, kBattleRuns, kBattleOver},   {{1, 1, 1, 1}, kBattleRuns, kBattleRuns},
         {{0, 0, 0, 0}, kBattleLeave, kBattleLeave},  // the closing prompt already left
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.counts[0] << "," << c.counts[1] << ","
-                                        << c.counts[2] << "," << c.counts[3]);
+        SCOPED_TRACE(testing::Message() << c.counts[0] << "," << c.counts[1] << "," << c.counts[2] << ","
+                                        << c.counts[3]);
         SetCounts(c.counts);
         battleState = c.battleStateBefore;
         UpdateReinforcements();
@@ -87,8 +85,8 @@ TEST_F(ReinforcementsTest, TeamShortOfAFifthOfAllShipsGetsOneSquadron)
         int total;
         int threshold;
     };
-    const Case cases[] = {{0, 1}, {1, 1},  {2, 1},  {3, 1},  {4, 1},   {5, 1}, {6, 1},
-                          {7, 1}, {8, 1},  {9, 1},  {10, 2}, {24, 4}, {25, 5}, {100, 20}};
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1},  {4, 1},  {5, 1},  {6, 1},
+                          {7, 1}, {8, 1}, {9, 1}, {10, 2}, {24, 4}, {25, 5}, {100, 20}};
     for (const Case& c : cases) {
         for (int own : {c.threshold - 1, c.threshold}) {
             if (own > c.total) continue;

@@ -74,8 +74,7 @@ inline bool ShowsWhiteText(const std::vector<std::uint32_t>& picture, const std:
 inline void SaveOnFailure(const std::vector<std::uint32_t>& frame, const std::string& name)
 {
     if (!::testing::Test::HasFailure()) return;
-    platform::headless::SavePng(std::string(TAVRENN_TEST_OUTPUT_DIR) + "/" + name + ".png", frame,
-                                kWidth, kHeight);
+    platform::headless::SavePng(std::string(TAVRENN_TEST_OUTPUT_DIR) + "/" + name + ".png", frame, kWidth, kHeight);
 }
 
 inline void PutLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int count)

@@ -53,11 +53,8 @@ TEST_F(ShipTest, HeadingWrapsIntoZeroTo360)
         float angle, turn, expected;
     };
     const Case cases[] = {
-        {359.5f, 1, 0.5f},
-        {0.5f, -1, 359.5f},
-        {359, 1, 0},
-        {10, -370, 0},
-        {0, -0.00001f, 360},  // a tiny negative remainder rounds to 360 itself
+        {359.5f, 1, 0.5f}, {0.5f, -1, 359.5f},  {359, 1, 0},
+        {10, -370, 0},     {0, -0.00001f, 360},  // a tiny negative remainder rounds to 360 itself
         {100, 25, 125},
     };
     frameTime = 1;

@@ -241,10 +241,12 @@ TEST_F(SquadronTest, RadiusCountsEveryPixelThatIsNotZero)
         {"opaque black counts", std::vector<std::uint32_t>(12, kOpaqueBlack), true, std::sqrt(12.0f)},
         {"transparent black does not count",
          {kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kOpaqueBlack, kOpaqueBlack},
-         true, std::sqrt(2.0f)},
+         true,
+         std::sqrt(2.0f)},
         {"transparent colour and faint black count",
          {kClearRed, kFaint, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear},
-         true, std::sqrt(2.0f)},
+         true,
+         std::sqrt(2.0f)},
         {"without alpha every pixel counts", std::vector<std::uint32_t>(12, kClear), false, std::sqrt(12.0f)},
     };
     teamStrength = {0, 5, 5, 5, 5};

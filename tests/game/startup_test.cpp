@@ -26,8 +26,10 @@ TEST_F(StartupTest, ViewValuesFollowTheDisplaySizeAndTruncateTowardZero)
         platform::headless::Use({});
         platform::OpenDisplay(c.width, c.height, 16, 60);
         FitViewToDisplay();
-        const std::array derived{arenaMaxX, arenaMaxY, cullTop, cullBottom, cullLeft, cullRight, screenCenterX, screenCenterY};
-        const std::array expected{c.arenaMaxX, c.arenaMaxY, c.cullTop, c.cullBottom, c.cullLeft, c.cullRight, c.centerX, c.centerY};
+        const std::array derived{arenaMaxX, arenaMaxY, cullTop,       cullBottom,
+                                 cullLeft,  cullRight, screenCenterX, screenCenterY};
+        const std::array expected{c.arenaMaxX, c.arenaMaxY, c.cullTop, c.cullBottom,
+                                  c.cullLeft,  c.cullRight, c.centerX, c.centerY};
         EXPECT_EQ(derived, expected) << c.width << " x " << c.height;
         EXPECT_EQ(arenaMinX, 0);
         EXPECT_EQ(arenaMinY, 0);

@@ -105,14 +105,15 @@ TEST_F(TraceTest, WhatTheFrameHeardIsListedInOrderAfterItsClockReadings)
     std::string trace;
     AppendTraceSnapshot(trace, 4, false, BattleLoopState{}, {readings, sounds, answers});
 
-    EXPECT_TRUE(trace.starts_with("frame 4 end\n"
-                                  "clock 5 6\n"
-                                  "sound loud 7 9 1.5 -3 1200\n"
-                                  "rate 9 0.8333333\n"
-                                  "sound music 4 10 1\n"
-                                  "sound at 2 11 0.25 5 6\n"
-                                  "musicplaying 0\n"
-                                  "now "))
+    EXPECT_TRUE(
+        trace.starts_with("frame 4 end\n"
+                          "clock 5 6\n"
+                          "sound loud 7 9 1.5 -3 1200\n"
+                          "rate 9 0.8333333\n"
+                          "sound music 4 10 1\n"
+                          "sound at 2 11 0.25 5 6\n"
+                          "musicplaying 0\n"
+                          "now "))
         << trace.substr(0, 200);
     EXPECT_NE(trace.find("\nrecordid 3\n"), std::string::npos) << "the id the next record gets";
 }

@@ -24,12 +24,9 @@ Traits ExpectedTraits(int design)
     volatile float c = static_cast<float>(platform::RandomReal(0.5, 1.0));
     volatile float armour = static_cast<float>(double(3.0f) - (double(a) + double(b) + double(c)));
     const double r = 1.0;
-    return {static_cast<float>(double(0.0008f) / r * a),
-            static_cast<float>(double(0.25f) / (r * double(0.125f)) * a),
-            static_cast<float>(double(0.022f) / r * b),
-            static_cast<float>(double(2.2f) / r * b),
-            static_cast<float>(double(6000.0f) / r * c),
-            static_cast<int>(std::exp(r * double(0.12f)) * armour + 10.0)};
+    return {static_cast<float>(double(0.0008f) / r * a), static_cast<float>(double(0.25f) / (r * double(0.125f)) * a),
+            static_cast<float>(double(0.022f) / r * b),  static_cast<float>(double(2.2f) / r * b),
+            static_cast<float>(double(6000.0f) / r * c), static_cast<int>(std::exp(r * double(0.12f)) * armour + 10.0)};
 }
 
 class TraitRoundingTest : public GameTest {};
@@ -38,9 +35,8 @@ TEST_F(TraitRoundingTest, TraitsUseTheDesignFactorsAsStoredFloats)
 {
     // One pixel each, its blue channel the design number: every design has radius 1.
     for (int design = 1; design <= 91; ++design) {
-        shipImages[static_cast<std::size_t>(design)] =
-            platform::LoadImageFromMemory(fixtures::Tga({0xFF000000u | unsigned(design)}, 1, 1, true),
-                                          platform::kImagePlain);
+        shipImages[static_cast<std::size_t>(design)] = platform::LoadImageFromMemory(
+            fixtures::Tga({0xFF000000u | unsigned(design)}, 1, 1, true), platform::kImagePlain);
     }
     teamStrength = {0, 1, 0, 0, 0};  // every design may be drawn
     SpawnSquadron(200, 1);

@@ -26,13 +26,11 @@ TEST_F(TrigTest, BearingPointsFromOnePointToTheOther)
         double qx, qy;
         double bearing;
     } cases[] = {
-        {100, 50, 0},     // straight above
-        {150, 100, 90},   // right
-        {100, 150, 180},  // below
-        {50, 100, -90},   // left
-        {150, 50, 45},
-        {50, 150, -135},
-        {100, 100, 0},    // the point itself
+        {100, 50, 0},                                     // straight above
+        {150, 100, 90},                                   // right
+        {100, 150, 180},                                  // below
+        {50, 100, -90},                                   // left
+        {150, 50, 45},   {50, 150, -135}, {100, 100, 0},  // the point itself
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Bearing(100, 100, c.qx, c.qy), c.bearing) << c.qx << ", " << c.qy;

@@ -28,15 +28,33 @@ using bombs::PutPngChunk;
 constexpr int kSide = platform::kMaxImageSide;
 
 // A TGA header of the largest size, then `data`.
-Bytes HugeTga(int type, int bits, Bytes data) {
-    Bytes header = {0, 0, std::uint8_t(type), 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(kSide), std::uint8_t(kSide >> 8),
-                    std::uint8_t(kSide), std::uint8_t(kSide >> 8), std::uint8_t(bits), 0x20};
+Bytes HugeTga(int type, int bits, Bytes data)
+{
+    Bytes header = {0,
+                    0,
+                    std::uint8_t(type),
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    std::uint8_t(kSide),
+                    std::uint8_t(kSide >> 8),
+                    std::uint8_t(kSide),
+                    std::uint8_t(kSide >> 8),
+                    std::uint8_t(bits),
+                    0x20};
     data.insert(data.begin(), header.begin(), header.end());
     return data;
 }
 
 // An RGBA PNG of the largest size whose image data is a thousand compressed zero bytes.
-Bytes HugePngWithLittleData() {
+Bytes HugePngWithLittleData()
+{
     Bytes file = PngStart(kSide, kSide, 8, 6);
     Bytes zeros(1000, 0);
     uLongf packedSize = compressBound(uLong(zeros.size()));
@@ -49,7 +67,8 @@ Bytes HugePngWithLittleData() {
 }
 
 // The header of a 1 x 1 grey PNG, then that of an ancillary chunk that claims 2 GB.
-Bytes PngWithHugeChunk(const char* type) {
+Bytes PngWithHugeChunk(const char* type)
+{
     Bytes file = PngStart(1, 1, 8, 0);
     PutBigEndian32(file, 0x7FFFFFFF);
     file.insert(file.end(), type, type + 4);
@@ -57,7 +76,8 @@ Bytes PngWithHugeChunk(const char* type) {
     return file;
 }
 
-Bytes ReadSourceFile(const char* relative) {
+Bytes ReadSourceFile(const char* relative)
+{
     std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../.." / relative;
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -65,7 +85,8 @@ Bytes ReadSourceFile(const char* relative) {
 
 // The fuzzers' seed of a 15 x 15 baseline JPEG, its frame header changed to the largest size:
 // the entropy-coded data then ends in the first rows.
-Bytes HugeJpegCutShort() {
+Bytes HugeJpegCutShort()
+{
     Bytes file = ReadSourceFile("fuzz/corpus/jpeg/baseline-444.jpg");
     for (std::size_t i = 0; i + 9 < file.size(); ++i) {
         if (file[i] == 0xFF && file[i + 1] == 0xC0) {
@@ -82,21 +103,24 @@ Bytes HugeJpegCutShort() {
 
 // What the process may take: what it has plus half a gigabyte, half of what the largest image's
 // pixels need.
-rlim_t AddressSpaceWithRoom() {
+rlim_t AddressSpaceWithRoom()
+{
     std::ifstream statm("/proc/self/statm");
     unsigned long pages = 0;
     statm >> pages;
     return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
 }
 
-long PeakResidentKilobytes() {
+long PeakResidentKilobytes()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
 // Loads the file (which must fail) and writes the reason to the standard error stream.
-void LoadAndReport(const Bytes& file) {
+void LoadAndReport(const Bytes& file)
+{
     if (platform::LoadImageFromMemory(file) != 0) {
         std::fprintf(stderr, "loaded\n");
         std::_Exit(1);
@@ -104,7 +128,8 @@ void LoadAndReport(const Bytes& file) {
     std::fprintf(stderr, "%s\n", platform::LastImageError().c_str());
 }
 
-void LoadWithinLimitedAddressSpace(const Bytes& file) {
+void LoadWithinLimitedAddressSpace(const Bytes& file)
+{
     rlim_t room = AddressSpaceWithRoom();
     rlimit limit{room, room};
     setrlimit(RLIMIT_AS, &limit);
@@ -115,7 +140,8 @@ void LoadWithinLimitedAddressSpace(const Bytes& file) {
 // Ends the process successfully when the JPEG fails and the peak of resident memory grows by
 // less than 256 MB, well below the 805 MB its pixels would take (AddressSanitizer's shadow of
 // the pixels' allocation alone is an eighth of that).
-void LoadMeasuringResidentMemory(const Bytes& jpeg) {
+void LoadMeasuringResidentMemory(const Bytes& jpeg)
+{
     long before = PeakResidentKilobytes();
     LoadAndReport(jpeg);
     long grownMegabytes = (PeakResidentKilobytes() - before) / 1024;
@@ -139,7 +165,8 @@ protected:
 // Under a limit on the address space well below the image's size, these fail for what they
 // are, not for want of memory for their pixels. (A huge ancillary chunk failed cleanly before,
 // libpng's allocation for it being allowed to fail; the fuzzers' inputs are kept all the same.)
-TEST_F(DecoderRegression, HugeClaimsFailWithinALimitedAddressSpace) {
+TEST_F(DecoderRegression, HugeClaimsFailWithinALimitedAddressSpace)
+{
     if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
     const std::vector<CorruptFile> cases = {
         {"TGA header alone", HugeTga(2, 24, {}), "TGA: truncated file"},
@@ -156,7 +183,8 @@ TEST_F(DecoderRegression, HugeClaimsFailWithinALimitedAddressSpace) {
 
 // Cut short in its first rows, a JPEG of the largest size touches little of the memory its
 // pixels would take.
-TEST_F(DecoderRegression, HugeJpegCutShortTouchesLittleMemory) {
+TEST_F(DecoderRegression, HugeJpegCutShortTouchesLittleMemory)
+{
     Bytes jpeg = HugeJpegCutShort();
     EXPECT_EXIT(LoadMeasuringResidentMemory(jpeg), ::testing::ExitedWithCode(0), "peak grew");
 }

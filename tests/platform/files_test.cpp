@@ -22,8 +22,8 @@ protected:
         previousFolder = fs::current_path();
         root = fs::path(::testing::TempDir()) / ("files_test_" + std::to_string(getpid()));
         fs::remove_all(root);
-        for (const char* file : {"UI/dialogue.png", "UI/Hud.tga", "Sfx/Laser.WAV", "Ships/1.png",
-                                 "Dup/Same.txt", "Dup/same.txt"}) {
+        for (const char* file :
+             {"UI/dialogue.png", "UI/Hud.tga", "Sfx/Laser.WAV", "Ships/1.png", "Dup/Same.txt", "Dup/same.txt"}) {
             Write(file, file);
         }
         SetProgramFolder(root.string());
@@ -63,8 +63,7 @@ TEST_F(FilesTest, ResolvesGamePathsWhateverTheCaseAndSeparator)
         {"Dup\\SAME.TXT", "Dup/Same.txt"},  // else the first name in order
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fs::path(ResolvePath(c.gamePath)), fs::path(Real(c.file)).lexically_normal())
-            << c.gamePath;
+        EXPECT_EQ(fs::path(ResolvePath(c.gamePath)), fs::path(Real(c.file)).lexically_normal()) << c.gamePath;
     }
 }
 

@@ -21,8 +21,7 @@ namespace {
 
 class HeadlessTest : public ::testing::Test {
 protected:
-    void Start(const std::vector<InputEvent>& script = {}, int frameStepMs = 16,
-               bool captureAudio = false)
+    void Start(const std::vector<InputEvent>& script = {}, int frameStepMs = 16, bool captureAudio = false)
     {
         headless::Options options;
         options.script = script;
@@ -51,8 +50,7 @@ TEST_F(HeadlessTest, EveryClockReadAndInputQueryCostsAMicrosecond)
 TEST_F(HeadlessTest, BusyWaitOnTheClockEnds)
 {
     const std::int64_t start = Millisecs();
-    while (Millisecs() - start < 100) {
-    }
+    while (Millisecs() - start < 100) {}
     EXPECT_EQ(NowMicros(), 100000);
 }
 
@@ -61,11 +59,9 @@ TEST_F(HeadlessTest, BusyWaitsOnAKeyEndWithTheScript)
     std::vector<InputEvent> script;
     headless::AddKeyPress(script, 10, vk::Space, 50);
     Start(script);
-    while (!KeyDown(vk::Space)) {
-    }
+    while (!KeyDown(vk::Space)) {}
     EXPECT_EQ(Millisecs(), 10);
-    while (KeyDown(vk::Space)) {
-    }
+    while (KeyDown(vk::Space)) {}
     EXPECT_EQ(Millisecs(), 60);
 }
 
@@ -77,11 +73,10 @@ TEST_F(HeadlessTest, PresentsMoveTheClockToTheirPace)
         PresentSync sync;
         std::int64_t micros;  // the clock after presenting
     } steps[] = {
-        {PresentSync::Immediate, 10000},      // the next multiple of the frame step
-        {PresentSync::Immediate, 20000},      // even when the clock stands on one
-        {PresentSync::Refresh, 33334},        // the next 60 Hz tick
-        {PresentSync::VerticalBlank, 50000},
-        {PresentSync::Immediate, 60000},
+        {PresentSync::Immediate, 10000},  // the next multiple of the frame step
+        {PresentSync::Immediate, 20000},  // even when the clock stands on one
+        {PresentSync::Refresh, 33334},    // the next 60 Hz tick
+        {PresentSync::VerticalBlank, 50000}, {PresentSync::Immediate, 60000},
     };
     for (const Step& step : steps) {
         PresentFrame(step.sync);

@@ -39,7 +39,8 @@ protected:
 
 TEST_F(HooksTest, DrawHookBracketsEveryDrawingCall)
 {
-    const int image = platform::LoadImageFromMemory(fixtures::Tga(std::vector<std::uint32_t>(16, 0xFFFF0000u), 4, 4, true));
+    const int image =
+        platform::LoadImageFromMemory(fixtures::Tga(std::vector<std::uint32_t>(16, 0xFFFF0000u), 4, 4, true));
     ASSERT_NE(image, 0);
     platform::SetDrawHook([](DrawCall call, bool entering) { drawCalls.emplace_back(call, entering); });
     platform::DrawImage(image, 10, 10);
@@ -50,7 +51,7 @@ TEST_F(HooksTest, DrawHookBracketsEveryDrawingCall)
     platform::DrawImage(image, 10, 10);
 
     const std::vector<std::pair<DrawCall, bool>> expected = {
-        {DrawCall::Image, true},   {DrawCall::Image, false}, {DrawCall::Text, true},  {DrawCall::Text, false},
+        {DrawCall::Image, true},   {DrawCall::Image, false},   {DrawCall::Text, true},  {DrawCall::Text, false},
         {DrawCall::Present, true}, {DrawCall::Present, false}, {DrawCall::Clear, true}, {DrawCall::Clear, false}};
     EXPECT_EQ(drawCalls, expected);
 }
@@ -59,7 +60,8 @@ TEST_F(HooksTest, DrawHookBracketsEveryDrawingCall)
 // them and a presented frame still takes the virtual clock's frame step.
 TEST_F(HooksTest, EmptiedDrawCallsDrawNothingButTheFrameStepStays)
 {
-    const int image = platform::LoadImageFromMemory(fixtures::Tga(std::vector<std::uint32_t>(16, 0xFFFF0000u), 4, 4, true));
+    const int image =
+        platform::LoadImageFromMemory(fixtures::Tga(std::vector<std::uint32_t>(16, 0xFFFF0000u), 4, 4, true));
     ASSERT_NE(image, 0);
     platform::DrawImage(image, 10, 10);
     platform::PresentFrame(platform::PresentSync::Immediate);

@@ -37,7 +37,8 @@ struct Bomb {
     const char* error;  // the start of the reason
 };
 
-std::vector<Bomb> Bombs() {
+std::vector<Bomb> Bombs()
+{
     return {
         {"PNG 16384 x 16384", bombs::Png(16384, 16384), "PNG: image too large (16384 x 16384 pixels"},
         {"PNG 9000 x 9000", bombs::Png(9000, 9000), "PNG: image too large (9000 x 9000 pixels"},
@@ -49,7 +50,8 @@ std::vector<Bomb> Bombs() {
 
 class ImageBudget : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         allocation_counter::failFromBytes = 0;
         platform::FreeAllImages();
         platform::FreeAllSounds();
@@ -57,12 +59,14 @@ protected:
 };
 
 // Each bomb is a small file: the budget, not a check of the data's length, refuses it.
-TEST_F(ImageBudget, BombsAreSmallFiles) {
+TEST_F(ImageBudget, BombsAreSmallFiles)
+{
     for (const Bomb& bomb : Bombs()) EXPECT_LT(bomb.file.size(), std::size_t(3 * kMegabyte)) << bomb.name;
     EXPECT_LT(bombs::Jpeg(16384, 16384).size(), 128u);
 }
 
-TEST_F(ImageBudget, BombsAreRefusedBeforeAnyPixelBufferIsAllocated) {
+TEST_F(ImageBudget, BombsAreRefusedBeforeAnyPixelBufferIsAllocated)
+{
     for (const Bomb& bomb : Bombs()) {
         const long long before = allocation_counter::heldBytes;
         allocation_counter::ResetPeak();
@@ -74,7 +78,8 @@ TEST_F(ImageBudget, BombsAreRefusedBeforeAnyPixelBufferIsAllocated) {
 }
 
 // The largest image within the budget still loads (as a PNG: the cheapest to make).
-TEST_F(ImageBudget, AnImageOfTheWholeBudgetLoads) {
+TEST_F(ImageBudget, AnImageOfTheWholeBudgetLoads)
+{
     if (kAddressSanitizer) GTEST_SKIP() << "a gigabyte of images under AddressSanitizer is slow";
     const int handle = platform::LoadImageFromMemory(bombs::Png(8192, 8192), platform::kImagePlain);
     ASSERT_NE(handle, 0) << platform::LastImageError();
@@ -84,7 +89,8 @@ TEST_F(ImageBudget, AnImageOfTheWholeBudgetLoads) {
 
 // What the process may take: what it has plus 64 MB, a quarter of the pixels of the budget.
 // Ends the process successfully when the load fails with the expected reason.
-void LoadWithinLimitedAddressSpace(const Bytes& file, const std::string& expected) {
+void LoadWithinLimitedAddressSpace(const Bytes& file, const std::string& expected)
+{
     std::ifstream statm("/proc/self/statm");
     unsigned long pages = 0;
     statm >> pages;
@@ -99,7 +105,8 @@ void LoadWithinLimitedAddressSpace(const Bytes& file, const std::string& expecte
     std::_Exit(platform::LastImageError().rfind(expected, 0) == 0 ? 0 : 1);
 }
 
-TEST_F(ImageBudget, BombsAreRefusedWithinALimitedAddressSpace) {
+TEST_F(ImageBudget, BombsAreRefusedWithinALimitedAddressSpace)
+{
     if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Bomb& bomb : Bombs()) {
@@ -109,7 +116,8 @@ TEST_F(ImageBudget, BombsAreRefusedWithinALimitedAddressSpace) {
     }
 }
 
-Bytes EncodeJpeg(int width, int height, bool progressive) {
+Bytes EncodeJpeg(int width, int height, bool progressive)
+{
     Bytes rgb;
     rgb.reserve(std::size_t(width) * height * 3);
     for (int y = 0; y < height; ++y) {
@@ -120,7 +128,8 @@ Bytes EncodeJpeg(int width, int height, bool progressive) {
     });
 }
 
-Bytes GradientTga(int width, int height, bool withAlpha, bool bottomOrigin) {
+Bytes GradientTga(int width, int height, bool withAlpha, bool bottomOrigin)
+{
     std::vector<std::uint32_t> argb;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) argb.push_back(std::uint32_t(x * 7 + y) << 24 | std::uint32_t(x ^ y));
@@ -137,7 +146,8 @@ struct Sized {
 };
 
 // Decoding writes the pixels into the final buffer: the decoder holds little besides.
-TEST_F(ImageBudget, DecodingHoldsLittleMoreThanTheDecodedPixels) {
+TEST_F(ImageBudget, DecodingHoldsLittleMoreThanTheDecodedPixels)
+{
     constexpr int kSide = 1024;
     const std::vector<Sized> files = {
         {"PNG", bombs::Png(kSide, kSide), 0},
@@ -159,7 +169,8 @@ TEST_F(ImageBudget, DecodingHoldsLittleMoreThanTheDecodedPixels) {
 
 // A whole load peaks at no more than one and a half times what the loaded image keeps (its
 // pixels and its drawing copies).
-TEST_F(ImageBudget, LoadingPeaksAtMostHalfAgainWhatTheImageKeeps) {
+TEST_F(ImageBudget, LoadingPeaksAtMostHalfAgainWhatTheImageKeeps)
+{
     constexpr int kSide = 1024;
     const std::vector<Sized> files = {
         {"PNG, plain", bombs::Png(kSide, kSide), platform::kImagePlain},
@@ -182,7 +193,8 @@ TEST_F(ImageBudget, LoadingPeaksAtMostHalfAgainWhatTheImageKeeps) {
 
 // The decoded pixels are the file's: the in-place reordering of the TGA's rows and columns and
 // the conversions of the PNG and JPEG rows give what the pixels were.
-TEST_F(ImageBudget, PixelsDecodedInPlaceAreTheFilesInEveryCorner) {
+TEST_F(ImageBudget, PixelsDecodedInPlaceAreTheFilesInEveryCorner)
+{
     std::vector<std::uint32_t> argb;
     for (int i = 0; i < 5 * 3; ++i) argb.push_back(0xFF000000u | std::uint32_t(i * 0x0A0B0C));
     for (int descriptor : {0x00, 0x10, 0x20, 0x30}) {
@@ -202,7 +214,8 @@ TEST_F(ImageBudget, PixelsDecodedInPlaceAreTheFilesInEveryCorner) {
     }
 }
 
-std::string WriteTemporaryFile(const std::string& name, const Bytes& bytes) {
+std::string WriteTemporaryFile(const std::string& name, const Bytes& bytes)
+{
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -211,12 +224,13 @@ std::string WriteTemporaryFile(const std::string& name, const Bytes& bytes) {
 
 // Whatever allocation fails (the file's bytes, the pixels, the drawing copies), the load fails
 // with a reason naming the file; none throws.
-TEST_F(ImageBudget, AFailedAllocationFailsTheLoadNamingTheFile) {
+TEST_F(ImageBudget, AFailedAllocationFailsTheLoadNamingTheFile)
+{
     const std::string path = WriteTemporaryFile("tavrenn-image-budget-" + std::to_string(getpid()) + ".tga",
                                                 GradientTga(1024, 1024, false, false));
     // The file takes 3 MB, its pixels 4 MB (4194304 bytes), a drawing copy with its border more.
-    for (std::size_t failFrom : {std::size_t(4096), std::size_t(1) << 20, std::size_t(7) << 19,
-                                 std::size_t(4) << 20, std::size_t(4200000)}) {
+    for (std::size_t failFrom :
+         {std::size_t(4096), std::size_t(1) << 20, std::size_t(7) << 19, std::size_t(4) << 20, std::size_t(4200000)}) {
         allocation_counter::failFromBytes = failFrom;
         int handle = -1;
         EXPECT_NO_THROW(handle = platform::LoadImage(path, platform::kImageDefault)) << failFrom;
@@ -229,7 +243,8 @@ TEST_F(ImageBudget, AFailedAllocationFailsTheLoadNamingTheFile) {
     std::filesystem::remove(path);
 }
 
-TEST_F(ImageBudget, AFailedAllocationFailsASoundsLoadNamingTheFile) {
+TEST_F(ImageBudget, AFailedAllocationFailsASoundsLoadNamingTheFile)
+{
     const std::string path = WriteTemporaryFile("tavrenn-sound-budget-" + std::to_string(getpid()) + ".wav",
                                                 fixtures::Wav16(std::vector<std::int16_t>(400000, 100), 1, 22050));
     for (std::size_t failFrom : {std::size_t(4096), std::size_t(700000)}) {

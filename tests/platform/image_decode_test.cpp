@@ -25,18 +25,20 @@ struct PngSpec {
     int width, height, colorType, bitDepth;
     Bytes samples;  // rows of packed samples, as the PNG holds them (big-endian for 16 bits)
     std::vector<png_color> palette = {};
-    Bytes transparency = {};               // tRNS for palettes: one alpha per entry
-    png_color_16 transparentColour = {};   // tRNS for grey and RGB
+    Bytes transparency = {};              // tRNS for palettes: one alpha per entry
+    png_color_16 transparentColour = {};  // tRNS for grey and RGB
     bool hasTransparentColour = false;
     bool interlaced = false;
 };
 
-void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length)
+{
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
-Bytes EncodePng(const PngSpec& spec) {
+Bytes EncodePng(const PngSpec& spec)
+{
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -64,7 +66,8 @@ Bytes EncodePng(const PngSpec& spec) {
     return out;
 }
 
-Bytes EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples) {
+Bytes EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples)
+{
     return fixtures::EncodeJpeg(width, height, components, space, samples, [](jpeg_compress_struct& info) {
         jpeg_set_quality(&info, 100, TRUE);
         for (int i = 0; i < info.num_components; ++i) {  // no chroma subsampling: flat blocks stay flat
@@ -74,12 +77,30 @@ Bytes EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space, con
     });
 }
 
-Bytes TgaHeader(int type, int width, int height, int bits, int descriptor) {
-    return Bytes{0, 0, std::uint8_t(type), 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(width), std::uint8_t(width >> 8),
-                 std::uint8_t(height), std::uint8_t(height >> 8), std::uint8_t(bits), std::uint8_t(descriptor)};
+Bytes TgaHeader(int type, int width, int height, int bits, int descriptor)
+{
+    return Bytes{0,
+                 0,
+                 std::uint8_t(type),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 std::uint8_t(width),
+                 std::uint8_t(width >> 8),
+                 std::uint8_t(height),
+                 std::uint8_t(height >> 8),
+                 std::uint8_t(bits),
+                 std::uint8_t(descriptor)};
 }
 
-Bytes Join(Bytes a, const Bytes& b) {
+Bytes Join(Bytes a, const Bytes& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -94,33 +115,57 @@ struct GoodCase {
     std::vector<std::uint32_t> argb;
 };
 
-std::vector<GoodCase> PngCases() {
+std::vector<GoodCase> PngCases()
+{
     std::vector<GoodCase> cases;
-    cases.push_back({"PNG RGBA 8", EncodePng({2, 1, PNG_COLOR_TYPE_RGBA, 8, {255, 128, 64, 128, 1, 2, 3, 0}}), 2, 1,
-                     true, {0x80FF8040, 0x00010203}});
-    cases.push_back({"PNG RGB 8", EncodePng({2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 128, 64, 0, 0, 0}}), 2, 1, false,
+    cases.push_back({"PNG RGBA 8",
+                     EncodePng({2, 1, PNG_COLOR_TYPE_RGBA, 8, {255, 128, 64, 128, 1, 2, 3, 0}}),
+                     2,
+                     1,
+                     true,
+                     {0x80FF8040, 0x00010203}});
+    cases.push_back({"PNG RGB 8",
+                     EncodePng({2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 128, 64, 0, 0, 0}}),
+                     2,
+                     1,
+                     false,
                      {0xFFFF8040, 0xFF000000}});
-    cases.push_back({"PNG grey 8", EncodePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, {0x40, 0xFF}}), 2, 1, false,
-                     {0xFF404040, 0xFFFFFFFF}});
-    cases.push_back({"PNG grey 1", EncodePng({3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}}), 3, 1, false,
+    cases.push_back(
+        {"PNG grey 8", EncodePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, {0x40, 0xFF}}), 2, 1, false, {0xFF404040, 0xFFFFFFFF}});
+    cases.push_back({"PNG grey 1",
+                     EncodePng({3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}}),
+                     3,
+                     1,
+                     false,
                      {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}});
-    cases.push_back({"PNG grey 16", EncodePng({1, 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}}), 1, 1, false,
-                     {0xFFABABAB}});
-    cases.push_back({"PNG grey and alpha", EncodePng({1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0x80, 0x40}}), 1, 1, true,
+    cases.push_back(
+        {"PNG grey 16", EncodePng({1, 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}}), 1, 1, false, {0xFFABABAB}});
+    cases.push_back({"PNG grey and alpha",
+                     EncodePng({1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0x80, 0x40}}),
+                     1,
+                     1,
+                     true,
                      {0x40808080}});
-    cases.push_back({"PNG RGB 16", EncodePng({1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}), 1,
-                     1, false, {0xFF12569A}});
+    cases.push_back({"PNG RGB 16",
+                     EncodePng({1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}),
+                     1,
+                     1,
+                     false,
+                     {0xFF12569A}});
     cases.push_back({"PNG RGBA 16",
-                     EncodePng({1, 1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x7F, 0xFF}}), 1,
-                     1, true, {0x7F12569A}});
+                     EncodePng({1, 1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x7F, 0xFF}}),
+                     1,
+                     1,
+                     true,
+                     {0x7F12569A}});
     PngSpec palette{3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}};
     palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     palette.transparency = {255, 0};
     cases.push_back({"PNG palette with tRNS", EncodePng(palette), 3, 1, true, {0xFFFF0000, 0x0000FF00, 0xFF0000FF}});
     PngSpec palette2{4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}};
     palette2.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
-    cases.push_back({"PNG palette 2-bit", EncodePng(palette2), 4, 1, false,
-                     {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C}});
+    cases.push_back(
+        {"PNG palette 2-bit", EncodePng(palette2), 4, 1, false, {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C}});
     PngSpec keyedRgb{2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}};
     keyedRgb.transparentColour.red = 10, keyedRgb.transparentColour.green = 20, keyedRgb.transparentColour.blue = 30;
     keyedRgb.hasTransparentColour = true;
@@ -142,11 +187,13 @@ std::vector<GoodCase> PngCases() {
     return cases;
 }
 
-std::vector<GoodCase> TgaCases() {
+std::vector<GoodCase> TgaCases()
+{
     std::vector<GoodCase> cases;
     // 2 x 2, bottom row first: blue, green / red, white on top.
     Bytes bottomLeft = Join(TgaHeader(2, 2, 2, 24, 0), {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
-    cases.push_back({"TGA 24-bit bottom-left", bottomLeft, 2, 2, false, {0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}});
+    cases.push_back(
+        {"TGA 24-bit bottom-left", bottomLeft, 2, 2, false, {0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}});
     Bytes topLeft32 = Join(TgaHeader(2, 2, 1, 32, 0x28), {1, 2, 3, 128, 4, 5, 6, 0});
     cases.push_back({"TGA 32-bit top-left", topLeft32, 2, 1, true, {0x80030201, 0x00060504}});
     Bytes noAlphaBits = Join(TgaHeader(2, 1, 1, 32, 0x20), {1, 2, 3, 0});
@@ -170,7 +217,8 @@ std::vector<GoodCase> TgaCases() {
     return cases;
 }
 
-void ExpectDecodes(const GoodCase& c) {
+void ExpectDecodes(const GoodCase& c)
+{
     DecodedImage image;
     std::string error;
     ASSERT_TRUE(platform::DecodeImage(c.file, image, error)) << c.name << ": " << error;
@@ -180,15 +228,18 @@ void ExpectDecodes(const GoodCase& c) {
     EXPECT_EQ(image.argb, c.argb) << c.name;
 }
 
-TEST(ImageDecode, PngOfEveryColourTypeGivesTheFilesPixels) {
+TEST(ImageDecode, PngOfEveryColourTypeGivesTheFilesPixels)
+{
     for (const GoodCase& c : PngCases()) ExpectDecodes(c);
 }
 
-TEST(ImageDecode, TgaOfEveryLayoutGivesTheFilesPixels) {
+TEST(ImageDecode, TgaOfEveryLayoutGivesTheFilesPixels)
+{
     for (const GoodCase& c : TgaCases()) ExpectDecodes(c);
 }
 
-TEST(ImageDecode, JpegInColourAndGreyComesCloseToTheOriginal) {
+TEST(ImageDecode, JpegInColourAndGreyComesCloseToTheOriginal)
+{
     // Four flat quadrants survive the compression almost unchanged at the highest quality.
     Bytes rgb, grey;
     auto quadrant = [](int x, int y) { return (x / 8) + 2 * (y / 8); };
@@ -232,23 +283,27 @@ Bytes SmallPng() { return EncodePng({4, 4, PNG_COLOR_TYPE_RGBA, 8, Bytes(64, 0x5
 Bytes SmallJpeg() { return EncodeJpeg(16, 16, 3, JCS_RGB, Bytes(16 * 16 * 3, 0x80)); }
 
 // A PNG's chunk at offset, its CRC made right again after changing its data.
-void FixChunkCrc(Bytes& png, std::size_t offset) {
-    std::uint32_t length = std::uint32_t(png[offset]) << 24 | png[offset + 1] << 16 | png[offset + 2] << 8 | png[offset + 3];
+void FixChunkCrc(Bytes& png, std::size_t offset)
+{
+    std::uint32_t length =
+        std::uint32_t(png[offset]) << 24 | png[offset + 1] << 16 | png[offset + 2] << 8 | png[offset + 3];
     std::uint32_t crc = std::uint32_t(crc32(0, &png[offset + 4], length + 4));
     for (int i = 0; i < 4; ++i) png[offset + 8 + length + i] = std::uint8_t(crc >> (24 - 8 * i));
 }
 
-Bytes PngWithSize(std::uint32_t width, std::uint32_t height) {
+Bytes PngWithSize(std::uint32_t width, std::uint32_t height)
+{
     Bytes png = SmallPng();
     for (int i = 0; i < 4; ++i) {
-        png[16 + i] = std::uint8_t(width >> (24 - 8 * i));   // IHDR data starts at 8 + 8
+        png[16 + i] = std::uint8_t(width >> (24 - 8 * i));  // IHDR data starts at 8 + 8
         png[20 + i] = std::uint8_t(height >> (24 - 8 * i));
     }
     FixChunkCrc(png, 8);
     return png;
 }
 
-std::size_t FindMarker(const Bytes& jpeg, std::uint8_t marker) {
+std::size_t FindMarker(const Bytes& jpeg, std::uint8_t marker)
+{
     for (std::size_t i = 2; i + 1 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return i;
     }
@@ -262,7 +317,8 @@ struct BadCase {
     const char* reason;  // part of the error text
 };
 
-std::vector<BadCase> BadCases() {
+std::vector<BadCase> BadCases()
+{
     std::vector<BadCase> cases;
     cases.push_back({"empty", {}, "empty file"});
     const char text[] = "hello, this is not an image";
@@ -295,7 +351,8 @@ std::vector<BadCase> BadCases() {
     cases.push_back({"TGA header only", TgaHeader(2, 2, 2, 24, 0x20), "TGA: truncated file"});
     cases.push_back({"TGA pixels cut short", Join(TgaHeader(2, 2, 2, 24, 0x20), Bytes(11, 1)), "TGA: truncated file"});
     cases.push_back({"TGA RLE cut short", Join(TgaHeader(10, 4, 1, 24, 0x20), {0x83, 1, 2}), "TGA: truncated file"});
-    cases.push_back({"TGA RLE missing packets", Join(TgaHeader(10, 4, 1, 24, 0x20), {0x81, 1, 2, 3}), "TGA: truncated file"});
+    cases.push_back(
+        {"TGA RLE missing packets", Join(TgaHeader(10, 4, 1, 24, 0x20), {0x81, 1, 2, 3}), "TGA: truncated file"});
     Bytes longId = TgaHeader(2, 1, 1, 24, 0x20);
     longId[0] = 200;
     cases.push_back({"TGA ID longer than the file", Join(longId, {1, 2, 3}), "TGA: truncated file"});
@@ -305,7 +362,8 @@ std::vector<BadCase> BadCases() {
     return cases;
 }
 
-TEST(ImageDecode, BrokenAndUnsupportedFilesFailWithAReasonAndHandleZero) {
+TEST(ImageDecode, BrokenAndUnsupportedFilesFailWithAReasonAndHandleZero)
+{
     for (const BadCase& c : BadCases()) {
         DecodedImage image;
         std::string error;
@@ -320,13 +378,14 @@ TEST(ImageDecode, BrokenAndUnsupportedFilesFailWithAReasonAndHandleZero) {
 
 // Every prefix of a good file is a truncated file: it must fail cleanly, never read past its
 // end (the sanitizer build checks that) and never crash.
-TEST(ImageDecode, EveryTruncationOfAGoodFileFails) {
+TEST(ImageDecode, EveryTruncationOfAGoodFileFails)
+{
     struct Case {
         const char* name;
         Bytes file;
     };
-    std::vector<Case> files = {{"PNG", SmallPng()}, {"JPEG", SmallJpeg()}, {"TGA", TgaCases()[5].file},
-                               {"TGA 32-bit", TgaCases()[1].file}};
+    std::vector<Case> files = {
+        {"PNG", SmallPng()}, {"JPEG", SmallJpeg()}, {"TGA", TgaCases()[5].file}, {"TGA 32-bit", TgaCases()[1].file}};
     for (const Case& c : files) {
         for (std::size_t length = 0; length < c.file.size(); ++length) {
             Bytes prefix(c.file.begin(), c.file.begin() + length);

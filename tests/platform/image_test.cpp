@@ -17,33 +17,39 @@ using namespace platform;
 
 class ImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FreeAllImages();
         ResetDrawState();
         SetAutoMidHandle(false);
         std::filesystem::create_directories(folder_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         FreeAllImages();
         SetAutoMidHandle(false);
         ResetDrawState();
     }
 
     static int LoadPixels(const std::vector<std::uint32_t>& argb, int width, int height, bool withAlpha,
-                          int flags = kImageDefault) {
+                          int flags = kImageDefault)
+    {
         return LoadImageFromMemory(fixtures::Tga(argb, width, height, withAlpha), flags);
     }
 
-    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
         std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
 
     std::filesystem::path folder_ = std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "image_test";
 };
 
-TEST_F(ImageTest, HandlesArePositiveDistinctAndStartAgainAfterFreeing) {
+TEST_F(ImageTest, HandlesArePositiveDistinctAndStartAgainAfterFreeing)
+{
     int first = LoadPixels({0xFFFFFFFF}, 1, 1, true);
     int second = LoadPixels({0xFF000000, 0xFF000000}, 2, 1, true);
     EXPECT_GT(first, 0);
@@ -59,7 +65,8 @@ TEST_F(ImageTest, HandlesArePositiveDistinctAndStartAgainAfterFreeing) {
     EXPECT_EQ(LoadPixels({0xFFFFFFFF}, 1, 1, true), first);
 }
 
-TEST_F(ImageTest, CentringAppliesToImagesLoadedWhileItIsOn) {
+TEST_F(ImageTest, CentringAppliesToImagesLoadedWhileItIsOn)
+{
     // A 2 x 2 white image drawn at (4, 4): centred it covers 3..4, else 4..5.
     int topLeft = LoadPixels(std::vector<std::uint32_t>(4, 0xFFFFFFFF), 2, 2, true);
     SetAutoMidHandle(true);
@@ -78,7 +85,8 @@ TEST_F(ImageTest, CentringAppliesToImagesLoadedWhileItIsOn) {
         DrawImage(c.image, 4, 4);
         for (int x = 0; x < 8; ++x) {
             bool lit = x == c.expectedLeft || x == c.expectedLeft + 1;
-            EXPECT_EQ(BackBuffer().pixels[std::size_t(c.expectedLeft) * 8 + x], lit ? 0xFFFFFFu : 0u) << c.name << " x " << x;
+            EXPECT_EQ(BackBuffer().pixels[std::size_t(c.expectedLeft) * 8 + x], lit ? 0xFFFFFFu : 0u)
+                << c.name << " x " << x;
         }
     }
 
@@ -90,7 +98,8 @@ TEST_F(ImageTest, CentringAppliesToImagesLoadedWhileItIsOn) {
     EXPECT_EQ(BackBuffer().pixels[4 * 8 + 4], 0u);
 }
 
-TEST_F(ImageTest, ReadPixelGivesWhatTheFileHolds) {
+TEST_F(ImageTest, ReadPixelGivesWhatTheFileHolds)
+{
     const std::vector<std::uint32_t> argb = {0x80FF8040, 0x00FFFFFF, 0xFF000000, 0x01000000};
     int withAlpha = LoadPixels(argb, 2, 2, true);
     int withoutAlpha = LoadPixels(argb, 2, 2, false, kImageMask);  // black is keyed for drawing only
@@ -100,9 +109,15 @@ TEST_F(ImageTest, ReadPixelGivesWhatTheFileHolds) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {withAlpha, 0, 0, 0x80FF8040},    {withAlpha, 1, 0, 0x00FFFFFF}, {withAlpha, 0, 1, 0xFF000000},
-        {withAlpha, 1, 1, 0x01000000},    {withoutAlpha, 0, 0, 0xFFFF8040}, {withoutAlpha, 0, 1, 0xFF000000},
-        {withoutAlpha, 1, 1, 0xFF000000}, {withAlpha, 2, 0, 0},          {withAlpha, 0, -1, 0},
+        {withAlpha, 0, 0, 0x80FF8040},
+        {withAlpha, 1, 0, 0x00FFFFFF},
+        {withAlpha, 0, 1, 0xFF000000},
+        {withAlpha, 1, 1, 0x01000000},
+        {withoutAlpha, 0, 0, 0xFFFF8040},
+        {withoutAlpha, 0, 1, 0xFF000000},
+        {withoutAlpha, 1, 1, 0xFF000000},
+        {withAlpha, 2, 0, 0},
+        {withAlpha, 0, -1, 0},
         {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -112,9 +127,11 @@ TEST_F(ImageTest, ReadPixelGivesWhatTheFileHolds) {
     }
 }
 
-TEST_F(ImageTest, DrawingAfterALockShowsTheSamePicture) {
+TEST_F(ImageTest, DrawingAfterALockShowsTheSamePicture)
+{
     std::vector<std::uint32_t> argb;
-    for (int i = 0; i < 16; ++i) argb.push_back(std::uint32_t(i * 16) << 24 | (std::uint32_t(i * 1234567) & 0xFFFFFF) | 1);
+    for (int i = 0; i < 16; ++i)
+        argb.push_back(std::uint32_t(i * 16) << 24 | (std::uint32_t(i * 1234567) & 0xFFFFFF) | 1);
     int image = LoadPixels(argb, 4, 4, true);
     SetBlend(kBlendAlpha);
     ResizeBackBuffer(6, 6);
@@ -133,7 +150,8 @@ TEST_F(ImageTest, DrawingAfterALockShowsTheSamePicture) {
     EXPECT_EQ(BackBuffer().pixels, before);
 }
 
-TEST_F(ImageTest, LoadsFromAFileAndNamesTheFileOnFailure) {
+TEST_F(ImageTest, LoadsFromAFileAndNamesTheFileOnFailure)
+{
     std::string good = WriteFile("good.tga", fixtures::Tga({0xFF102030}, 1, 1, false));
     int image = LoadImage(good, kImagePlain);
     ASSERT_NE(image, 0) << LastImageError();
@@ -148,7 +166,8 @@ TEST_F(ImageTest, LoadsFromAFileAndNamesTheFileOnFailure) {
     EXPECT_NE(LastImageError().find("missing.png"), std::string::npos) << LastImageError();
 }
 
-TEST_F(ImageTest, SavedPngLoadsBackWithTheSamePixels) {
+TEST_F(ImageTest, SavedPngLoadsBackWithTheSamePixels)
+{
     const std::vector<std::uint32_t> picture = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456};
     std::string path = (folder_ / "saved.png").string();
     ASSERT_TRUE(headless::SavePng(path, picture, 3, 2));

@@ -23,24 +23,42 @@ TEST(KeyMapTest, ScancodesGiveWindowsVirtualKeys)
         int scancode;
         int virtualKey;
     } cases[] = {
-        {SDL_SCANCODE_A, 'A'},           {SDL_SCANCODE_P, vk::P},
-        {SDL_SCANCODE_Z, 'Z'},           {SDL_SCANCODE_1, '1'},
-        {SDL_SCANCODE_9, '9'},           {SDL_SCANCODE_0, '0'},
-        {SDL_SCANCODE_RETURN, vk::Enter}, {SDL_SCANCODE_KP_ENTER, vk::Enter},
-        {SDL_SCANCODE_ESCAPE, vk::Escape}, {SDL_SCANCODE_SPACE, vk::Space},
-        {SDL_SCANCODE_BACKSPACE, vk::Backspace}, {SDL_SCANCODE_TAB, vk::Tab},
-        {SDL_SCANCODE_LEFT, vk::Left},   {SDL_SCANCODE_UP, vk::Up},
-        {SDL_SCANCODE_RIGHT, vk::Right}, {SDL_SCANCODE_DOWN, vk::Down},
-        {SDL_SCANCODE_LCTRL, vk::LeftControl}, {SDL_SCANCODE_RCTRL, vk::RightControl},
-        {SDL_SCANCODE_LSHIFT, 160},      {SDL_SCANCODE_RSHIFT, 161},
-        {SDL_SCANCODE_LALT, 164},        {SDL_SCANCODE_F1, 112},
-        {SDL_SCANCODE_F12, 123},         {SDL_SCANCODE_F13, 124},
-        {SDL_SCANCODE_KP_0, 96},         {SDL_SCANCODE_KP_1, 97},
-        {SDL_SCANCODE_KP_9, 105},        {SDL_SCANCODE_KP_PLUS, 107},
-        {SDL_SCANCODE_KP_PERIOD, 110},   {SDL_SCANCODE_NUMLOCKCLEAR, 144},
-        {SDL_SCANCODE_HOME, 36},         {SDL_SCANCODE_DELETE, 46},
-        {SDL_SCANCODE_SEMICOLON, 186},   {SDL_SCANCODE_SLASH, 191},
-        {SDL_SCANCODE_UNKNOWN, 0},       {-1, 0},
+        {SDL_SCANCODE_A, 'A'},
+        {SDL_SCANCODE_P, vk::P},
+        {SDL_SCANCODE_Z, 'Z'},
+        {SDL_SCANCODE_1, '1'},
+        {SDL_SCANCODE_9, '9'},
+        {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_RETURN, vk::Enter},
+        {SDL_SCANCODE_KP_ENTER, vk::Enter},
+        {SDL_SCANCODE_ESCAPE, vk::Escape},
+        {SDL_SCANCODE_SPACE, vk::Space},
+        {SDL_SCANCODE_BACKSPACE, vk::Backspace},
+        {SDL_SCANCODE_TAB, vk::Tab},
+        {SDL_SCANCODE_LEFT, vk::Left},
+        {SDL_SCANCODE_UP, vk::Up},
+        {SDL_SCANCODE_RIGHT, vk::Right},
+        {SDL_SCANCODE_DOWN, vk::Down},
+        {SDL_SCANCODE_LCTRL, vk::LeftControl},
+        {SDL_SCANCODE_RCTRL, vk::RightControl},
+        {SDL_SCANCODE_LSHIFT, 160},
+        {SDL_SCANCODE_RSHIFT, 161},
+        {SDL_SCANCODE_LALT, 164},
+        {SDL_SCANCODE_F1, 112},
+        {SDL_SCANCODE_F12, 123},
+        {SDL_SCANCODE_F13, 124},
+        {SDL_SCANCODE_KP_0, 96},
+        {SDL_SCANCODE_KP_1, 97},
+        {SDL_SCANCODE_KP_9, 105},
+        {SDL_SCANCODE_KP_PLUS, 107},
+        {SDL_SCANCODE_KP_PERIOD, 110},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 144},
+        {SDL_SCANCODE_HOME, 36},
+        {SDL_SCANCODE_DELETE, 46},
+        {SDL_SCANCODE_SEMICOLON, 186},
+        {SDL_SCANCODE_SLASH, 191},
+        {SDL_SCANCODE_UNKNOWN, 0},
+        {-1, 0},
         {SDL_NUM_SCANCODES, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromScancode(c.scancode), c.virtualKey) << c.scancode;
@@ -71,8 +89,7 @@ protected:
 TEST_F(InputTest, TypedCharactersQueueInOrder)
 {
     std::vector<InputEvent> script;
-    for (int key : {vk::Enter, vk::Escape, vk::Backspace, vk::Tab, vk::A, vk::Space, int{'7'},
-                    vk::Shift, vk::Up}) {
+    for (int key : {vk::Enter, vk::Escape, vk::Backspace, vk::Tab, vk::A, vk::Space, int{'7'}, vk::Shift, vk::Up}) {
         headless::AddKeyPress(script, 0, key);
     }
     headless::AddTypedChar(script, 0, 0xE9);

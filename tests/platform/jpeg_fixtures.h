@@ -13,7 +13,8 @@ namespace fixtures {
 // `tune` adjusts the encoder after its defaults are set.
 template <typename Tune>
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                                     const std::vector<std::uint8_t>& samples, Tune tune) {
+                                     const std::vector<std::uint8_t>& samples, Tune tune)
+{
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);

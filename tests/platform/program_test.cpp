@@ -40,9 +40,10 @@ TEST(ProgramTest, RunProgramClosesTheDisplay)
 {
     headless::Use({});
     EXPECT_EQ(RunProgram([] {
-        OpenDisplay(800, 600, 16, 60);
-        EndProgram(0);
-    }), 0);
+                  OpenDisplay(800, 600, 16, 60);
+                  EndProgram(0);
+              }),
+              0);
     EXPECT_EQ(DisplayWidth(), 0);
     headless::Shutdown();
 }
@@ -75,11 +76,12 @@ TEST(ProgramTest, SdlVideoRunsOnlyWhileTheDisplayIsOpen)
     SetBackend(SdlBackend());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(RunProgram([] {
-        OpenDisplay(800, 600, 16, 60);
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) EndProgram(1);
-        PresentFrame(PresentSync::Immediate);
-        PresentFrame(PresentSync::Refresh);
-    }), 0);
+                  OpenDisplay(800, 600, 16, 60);
+                  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) EndProgram(1);
+                  PresentFrame(PresentSync::Immediate);
+                  PresentFrame(PresentSync::Refresh);
+              }),
+              0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     SetBackend(before);
 }

@@ -30,8 +30,7 @@ TEST_F(RandomTest, BoundsInEitherOrderGiveTheSameValue)
 
 TEST_F(RandomTest, DegenerateSeedsGiveTheStartState)
 {
-    const std::int32_t seeds[] = {0, 0x7FFFFFFF, static_cast<std::int32_t>(0x80000000),
-                                  -1};
+    const std::int32_t seeds[] = {0, 0x7FFFFFFF, static_cast<std::int32_t>(0x80000000), -1};
     for (std::int32_t seed : seeds) {
         SeedRandom(seed);
         EXPECT_EQ(RandomSeed(), kRandomStartState) << seed;

@@ -15,11 +15,13 @@ namespace {
 using namespace platform;
 
 std::vector<std::uint32_t> DrawRandomScene(const render::KernelSet& kernels, const std::vector<int>& images,
-                                           unsigned seed) {
+                                           unsigned seed)
+{
     const render::KernelSet& before = render::ActiveKernels();
     render::UseKernels(kernels);
     ResizeBackBuffer(203, 151);
-    for (std::size_t i = 0; i < BackBuffer().pixels.size(); ++i) BackBuffer().pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+    for (std::size_t i = 0; i < BackBuffer().pixels.size(); ++i)
+        BackBuffer().pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
     std::mt19937 random(seed);
     auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
     for (int draw = 0; draw < 400; ++draw) {
@@ -32,14 +34,17 @@ std::vector<std::uint32_t> DrawRandomScene(const render::KernelSet& kernels, con
         SetScale(scale, random() % 2 ? scale : uniform(-2, 3));
         float x = uniform(-40, 240), y = uniform(-40, 190);
         if (random() % 3 == 0) x = std::round(x), y = std::round(y);
-        if (draw % 7 == 0) DrawText("Kernels agree: 0123456789", x, y);
-        else DrawImage(images[random() % images.size()], x, y);
+        if (draw % 7 == 0)
+            DrawText("Kernels agree: 0123456789", x, y);
+        else
+            DrawImage(images[random() % images.size()], x, y);
     }
     render::UseKernels(before);
     return BackBuffer().pixels;
 }
 
-TEST(RenderKernels, EverySetDrawsTheSamePixelsAsTheScalarSet) {
+TEST(RenderKernels, EverySetDrawsTheSamePixelsAsTheScalarSet)
+{
     FreeAllImages();
     ResetDrawState();
     SetAutoMidHandle(true);

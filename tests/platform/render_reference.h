@@ -17,7 +17,8 @@ namespace reference {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // ARGB
-    std::uint32_t At(int x, int y) const {
+    std::uint32_t At(int x, int y) const
+    {
         x = std::clamp(x, 0, width - 1);
         y = std::clamp(y, 0, height - 1);
         return pixels[std::size_t(y) * width + x];
@@ -37,11 +38,13 @@ struct Rgba {
     int c[4];  // red, green, blue, alpha
 };
 
-inline Rgba Unpack(std::uint32_t p) {
+inline Rgba Unpack(std::uint32_t p)
+{
     return Rgba{{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24)}};
 }
 
-inline Rgba Texel(const Picture& image, int x, int y, const Draw& d, bool premultiplied) {
+inline Rgba Texel(const Picture& image, int x, int y, const Draw& d, bool premultiplied)
+{
     Rgba t = Unpack(image.At(x, y));
     if (d.colourKey && image.At(x, y) == 0xFF000000u) t = Rgba{{0, 0, 0, 0}};
     if (premultiplied) {
@@ -50,13 +53,15 @@ inline Rgba Texel(const Picture& image, int x, int y, const Draw& d, bool premul
     return t;
 }
 
-inline Rgba Mix(const Rgba& a, const Rgba& b, int weight) {
+inline Rgba Mix(const Rgba& a, const Rgba& b, int weight)
+{
     Rgba r;
     for (int i = 0; i < 4; ++i) r.c[i] = (a.c[i] * (256 - weight) + b.c[i] * weight + 128) >> 8;
     return r;
 }
 
-inline void Trig(float degrees, double& s, double& c) {
+inline void Trig(float degrees, double& s, double& c)
+{
     double d = std::fmod(double(degrees), 360.0);
     if (d < 0) d += 360.0;
     if (d == 0 || d == 90 || d == 180 || d == 270) {
@@ -72,8 +77,8 @@ inline void Trig(float degrees, double& s, double& c) {
 inline std::int64_t Fixed(double v) { return std::llround(v * 65536.0); }
 
 // Draws image onto screen (0x00RRGGBB) as the renderer must.
-inline void DrawImage(std::vector<std::uint32_t>& screen, int width, int height, const Picture& image,
-                      const Draw& d) {
+inline void DrawImage(std::vector<std::uint32_t>& screen, int width, int height, const Picture& image, const Draw& d)
+{
     double s, c;
     Trig(d.rotation, s, c);
     double sx = d.scaleX, sy = d.scaleY;

@@ -15,7 +15,8 @@ namespace {
 
 using namespace platform;
 
-std::vector<const render::KernelSet*> AllKernelSets() {
+std::vector<const render::KernelSet*> AllKernelSets()
+{
     std::vector<const render::KernelSet*> sets = {&render::ScalarKernels()};
     if (render::Sse2Kernels()) sets.push_back(render::Sse2Kernels());
     if (render::Avx2Kernels()) sets.push_back(render::Avx2Kernels());
@@ -24,26 +25,31 @@ std::vector<const render::KernelSet*> AllKernelSets() {
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         kernelsBefore_ = &render::ActiveKernels();
         FreeAllImages();
         ResetDrawState();
         SetAutoMidHandle(false);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         render::UseKernels(*kernelsBefore_);
         FreeAllImages();
         ResetDrawState();
         SetAutoMidHandle(false);
     }
 
-    static int Load(const reference::Picture& picture, bool withAlpha, int flags) {
-        int handle = LoadImageFromMemory(fixtures::Tga(picture.pixels, picture.width, picture.height, withAlpha), flags);
+    static int Load(const reference::Picture& picture, bool withAlpha, int flags)
+    {
+        int handle =
+            LoadImageFromMemory(fixtures::Tga(picture.pixels, picture.width, picture.height, withAlpha), flags);
         EXPECT_NE(handle, 0) << LastImageError();
         return handle;
     }
 
-    static void FillScreen(int width, int height) {
+    static void FillScreen(int width, int height)
+    {
         ResizeBackBuffer(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -53,7 +59,8 @@ protected:
         }
     }
 
-    static void Apply(const reference::Draw& d) {
+    static void Apply(const reference::Draw& d)
+    {
         SetBlend(d.blend);
         SetRotation(d.rotation);
         SetScale(d.scaleX, d.scaleY);
@@ -63,7 +70,8 @@ protected:
 
     // Draws with every kernel set and compares each picture with the reference's.
     void ExpectLikeReference(const reference::Picture& sprite, bool withAlpha, const reference::Draw& d,
-                             const std::string& what) {
+                             const std::string& what)
+    {
         int flags = (d.bilinear ? kImageFilter : 0) | (d.colourKey ? kImageMask : 0);
         if (flags == 0) flags = kImagePlain;
         int image = Load(sprite, withAlpha, flags);
@@ -97,7 +105,8 @@ protected:
 };
 
 // A 13 x 9 sprite with every kind of alpha the blend modes treat differently, and opaque black.
-reference::Picture TestSprite() {
+reference::Picture TestSprite()
+{
     static constexpr std::uint32_t kAlphas[] = {255, 0, 127, 128, 200, 255, 64};
     reference::Picture p{13, 9, {}};
     for (int y = 0; y < p.height; ++y) {
@@ -111,7 +120,8 @@ reference::Picture TestSprite() {
     return p;
 }
 
-TEST_F(RenderTest, TableOfTransformsBlendsAndPaintsMatchesReference) {
+TEST_F(RenderTest, TableOfTransformsBlendsAndPaintsMatchesReference)
+{
     struct Scale {
         float x, y;
     };
@@ -129,8 +139,8 @@ TEST_F(RenderTest, TableOfTransformsBlendsAndPaintsMatchesReference) {
                 for (PaintCase paint : paints) {
                     for (int kind = 0; kind < 4; ++kind) {
                         bool withAlpha = kind < 2, bilinear = kind % 2 == 1;
-                        reference::Draw d{47.25f, 31.5f, 6.5f, 4.5f, rotation, scale.x, scale.y,
-                                          paint.red, paint.green, paint.blue, paint.alpha, blend, bilinear, true};
+                        reference::Draw d{47.25f,    31.5f,       6.5f,       4.5f,        rotation, scale.x,  scale.y,
+                                          paint.red, paint.green, paint.blue, paint.alpha, blend,    bilinear, true};
                         std::string what = "blend " + std::to_string(blend) + " rotation " + std::to_string(rotation) +
                                            " scale " + std::to_string(scale.x) + "x" + std::to_string(scale.y) +
                                            " colour " + std::to_string(paint.green) +
@@ -149,7 +159,8 @@ TEST_F(RenderTest, TableOfTransformsBlendsAndPaintsMatchesReference) {
 // transparent border with lone texels at its far corners, where a clip too tight would show
 // first; one texel in a corner; and nothing at all. Transparent texels keep a colour, which
 // solid drawing shows.
-std::vector<reference::Picture> PicturesWithTransparentBorders() {
+std::vector<reference::Picture> PicturesWithTransparentBorders()
+{
     reference::Picture blob{17, 13, {}};
     for (int y = 0; y < blob.height; ++y) {
         for (int x = 0; x < blob.width; ++x) {
@@ -167,7 +178,8 @@ std::vector<reference::Picture> PicturesWithTransparentBorders() {
     return {blob, corner, clear};
 }
 
-TEST_F(RenderTest, TransparentTexelsLeaveTheScreenAsTheReferenceDoes) {
+TEST_F(RenderTest, TransparentTexelsLeaveTheScreenAsTheReferenceDoes)
+{
     const float rotations[] = {0, 90, 180, 17, 45, 301.5f};
     const float scales[] = {0.75f, 1, 2.5f, 6};
     const std::vector<reference::Picture> pictures = PicturesWithTransparentBorders();
@@ -177,8 +189,20 @@ TEST_F(RenderTest, TransparentTexelsLeaveTheScreenAsTheReferenceDoes) {
             for (float rotation : rotations) {
                 for (float scale : scales) {
                     for (bool bilinear : {false, true}) {
-                        reference::Draw d{44.6f, 29.3f, sprite.width / 2.0f, sprite.height / 2.0f, rotation, scale,
-                                          picture == 1 ? -scale : scale, 255, 200, 100, 0.8f, blend, bilinear, false};
+                        reference::Draw d{44.6f,
+                                          29.3f,
+                                          sprite.width / 2.0f,
+                                          sprite.height / 2.0f,
+                                          rotation,
+                                          scale,
+                                          picture == 1 ? -scale : scale,
+                                          255,
+                                          200,
+                                          100,
+                                          0.8f,
+                                          blend,
+                                          bilinear,
+                                          false};
                         ExpectLikeReference(sprite, true, d,
                                             "picture " + std::to_string(picture) + " blend " + std::to_string(blend) +
                                                 " rotation " + std::to_string(rotation) + " scale " +
@@ -193,7 +217,8 @@ TEST_F(RenderTest, TransparentTexelsLeaveTheScreenAsTheReferenceDoes) {
 
 // An opaque picture with a few see-through texels: in its middle, at its left and right
 // edges, and on its first and last rows; black ones too, which colour keying makes clear.
-reference::Picture MostlyOpaquePicture() {
+reference::Picture MostlyOpaquePicture()
+{
     reference::Picture p{15, 11, {}};
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
@@ -212,7 +237,8 @@ reference::Picture MostlyOpaquePicture() {
 
 // Blending over, or masking, at full alpha copies the opaque texels: the draws that may copy
 // (rows of constant v) and some that may not, at alphas that do and do not allow it.
-TEST_F(RenderTest, OpaqueTexelsAreDrawnAsTheReferenceBlendsThem) {
+TEST_F(RenderTest, OpaqueTexelsAreDrawnAsTheReferenceBlendsThem)
+{
     struct Mode {
         int blend;
         float alpha;
@@ -220,8 +246,9 @@ TEST_F(RenderTest, OpaqueTexelsAreDrawnAsTheReferenceBlendsThem) {
     struct Transform {
         float rotation, scaleX, scaleY;
     };
-    const Mode modes[] = {{kBlendAlpha, 1.0f}, {kBlendAlpha, 0.99f}, {kBlendMask, 1.0f}, {kBlendMask, 0.5f}, {kBlendMask, 0.49f}};
-    const Transform transforms[] = {{0, 1, 1},      {0, 2, 2},    {0, 0.5f, 0.5f}, {0, 3.3f, 1.7f}, {0, -2, 2},
+    const Mode modes[] = {
+        {kBlendAlpha, 1.0f}, {kBlendAlpha, 0.99f}, {kBlendMask, 1.0f}, {kBlendMask, 0.5f}, {kBlendMask, 0.49f}};
+    const Transform transforms[] = {{0, 1, 1},       {0, 2, 2},   {0, 0.5f, 0.5f}, {0, 3.3f, 1.7f}, {0, -2, 2},
                                     {180, 2, -1.5f}, {180, 1, 1}, {90, 2, 2},      {30, 2, 2}};
     const float xs[] = {40.3f, 40.05f, 40.55f, 40.8f};  // pixel centres land on many texel fractions
     const reference::Picture sprite = MostlyOpaquePicture();
@@ -230,8 +257,8 @@ TEST_F(RenderTest, OpaqueTexelsAreDrawnAsTheReferenceBlendsThem) {
             for (float x : xs) {
                 for (int kind = 0; kind < 4; ++kind) {
                     bool withAlpha = kind < 2, bilinear = kind % 2 == 1;
-                    reference::Draw d{x, 30.6f, 7.5f, 5.5f, t.rotation, t.scaleX, t.scaleY, 200, 255, 90, mode.alpha,
-                                      mode.blend, bilinear, true};
+                    reference::Draw d{x,   30.6f, 7.5f, 5.5f,       t.rotation, t.scaleX, t.scaleY,
+                                      200, 255,   90,   mode.alpha, mode.blend, bilinear, true};
                     ExpectLikeReference(sprite, withAlpha, d,
                                         "blend " + std::to_string(mode.blend) + " alpha " + std::to_string(mode.alpha) +
                                             " rotation " + std::to_string(t.rotation) + " scale " +
@@ -245,21 +272,34 @@ TEST_F(RenderTest, OpaqueTexelsAreDrawnAsTheReferenceBlendsThem) {
     }
 }
 
-TEST_F(RenderTest, ClippingAtEveryEdgeMatchesReference) {
+TEST_F(RenderTest, ClippingAtEveryEdgeMatchesReference)
+{
     struct Position {
         const char* name;
         float x, y;
     };
-    const Position positions[] = {{"left", -4.5f, 30}, {"right", 90.25f, 30},   {"top", 48, -3.75f},
-                                  {"bottom", 48, 61},   {"top-left", -5, -5},    {"bottom-right", 93, 62},
+    const Position positions[] = {{"left", -4.5f, 30},   {"right", 90.25f, 30}, {"top", 48, -3.75f},
+                                  {"bottom", 48, 61},    {"top-left", -5, -5},  {"bottom-right", 93, 62},
                                   {"far off", -300, 30}, {"covering", 48, 32}};
     const reference::Picture sprite = TestSprite();
     for (const Position& at : positions) {
         for (float rotation : {0.0f, 90.0f, 45.0f, 200.0f}) {
             for (bool centred : {true, false}) {
                 float scale = std::string(at.name) == "covering" ? 12.0f : 1.5f;
-                reference::Draw d{at.x, at.y, centred ? 6.5f : 0.0f, centred ? 4.5f : 0.0f, rotation, scale, scale,
-                                  255, 255, 255, 0.75f, kBlendAlpha, true, false};
+                reference::Draw d{at.x,
+                                  at.y,
+                                  centred ? 6.5f : 0.0f,
+                                  centred ? 4.5f : 0.0f,
+                                  rotation,
+                                  scale,
+                                  scale,
+                                  255,
+                                  255,
+                                  255,
+                                  0.75f,
+                                  kBlendAlpha,
+                                  true,
+                                  false};
                 ExpectLikeReference(sprite, true, d,
                                     std::string(at.name) + " rotation " + std::to_string(rotation) +
                                         (centred ? " centred" : " top-left"));
@@ -270,7 +310,8 @@ TEST_F(RenderTest, ClippingAtEveryEdgeMatchesReference) {
 }
 
 // Hand-checked results of one opaque or translucent texel on one pixel.
-TEST_F(RenderTest, BlendArithmeticGivesExactValues) {
+TEST_F(RenderTest, BlendArithmeticGivesExactValues)
+{
     struct Case {
         const char* name;
         int blend;
@@ -318,7 +359,8 @@ TEST_F(RenderTest, BlendArithmeticGivesExactValues) {
 }
 
 // Expected pictures as text: one letter a texel of the image below, '.' the untouched screen.
-void ExpectPicture(const std::vector<std::string>& rows, const char* what) {
+void ExpectPicture(const std::vector<std::string>& rows, const char* what)
+{
     static const std::string kLetters = "ABCDEF";
     const Framebuffer& screen = BackBuffer();
     ASSERT_EQ(int(rows.size()), screen.height);
@@ -332,7 +374,8 @@ void ExpectPicture(const std::vector<std::string>& rows, const char* what) {
     }
 }
 
-TEST_F(RenderTest, SmallPicturesLandOnTheExpectedPixels) {
+TEST_F(RenderTest, SmallPicturesLandOnTheExpectedPixels)
+{
     // Texel values 1..6 read back as letters A..F.
     const reference::Picture abc{3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006}};
     struct Case {
@@ -369,7 +412,8 @@ TEST_F(RenderTest, SmallPicturesLandOnTheExpectedPixels) {
     }
 }
 
-TEST_F(RenderTest, BilinearMagnificationInterpolatesBetweenTexelCentres) {
+TEST_F(RenderTest, BilinearMagnificationInterpolatesBetweenTexelCentres)
+{
     // Black and white at scale 2: pixel centres sit at a quarter and three quarters of a texel.
     for (const render::KernelSet* kernels : AllKernelSets()) {
         render::UseKernels(*kernels);
@@ -385,15 +429,16 @@ TEST_F(RenderTest, BilinearMagnificationInterpolatesBetweenTexelCentres) {
     }
 }
 
-TEST_F(RenderTest, ColourKeyMakesBlackTransparentOnlyInImagesWithoutAlpha) {
+TEST_F(RenderTest, ColourKeyMakesBlackTransparentOnlyInImagesWithoutAlpha)
+{
     const reference::Picture blackAndRed{2, 1, {0xFF000000, 0xFFFF0000}};
     struct Case {
         bool withAlpha;
         int flags;
         std::uint32_t left;  // what the black texel leaves on a grey screen
     };
-    for (Case c : {Case{false, kImageMask, 0x808080}, Case{false, kImagePlain, 0x000000},
-                   Case{true, kImageMask, 0x000000}}) {
+    for (Case c :
+         {Case{false, kImageMask, 0x808080}, Case{false, kImagePlain, 0x000000}, Case{true, kImageMask, 0x000000}}) {
         int image = Load(blackAndRed, c.withAlpha, c.flags);
         ResizeBackBuffer(2, 1);
         BackBuffer().pixels = {0x808080, 0x808080};
@@ -404,7 +449,8 @@ TEST_F(RenderTest, ColourKeyMakesBlackTransparentOnlyInImagesWithoutAlpha) {
     }
 }
 
-TEST_F(RenderTest, DrawingNothingLeavesTheScreen) {
+TEST_F(RenderTest, DrawingNothingLeavesTheScreen)
+{
     int image = Load(TestSprite(), true, kImageDefault);
     struct Case {
         const char* name;
@@ -425,7 +471,8 @@ TEST_F(RenderTest, DrawingNothingLeavesTheScreen) {
 // Huge and tiny scales, far positions and very long texts: whatever they cover, every kernel
 // set keeps to the screen and the texture (the sanitizer build checks the reads) and agrees
 // with the reference.
-TEST_F(RenderTest, ExtremeDrawsMatchReferenceAndStayInBounds) {
+TEST_F(RenderTest, ExtremeDrawsMatchReferenceAndStayInBounds)
+{
     struct Case {
         const char* name;
         float x, y, rotation, scale;
@@ -433,7 +480,8 @@ TEST_F(RenderTest, ExtremeDrawsMatchReferenceAndStayInBounds) {
     const reference::Picture sprite = TestSprite();
     for (Case c : {Case{"huge scale", 48, 32, 33, 5000}, Case{"huge scale far away", -15000, 9000, 0, 3000},
                    Case{"tiny scale", 48, 32, 10, 0.001f}, Case{"far off", 1e9f, -1e9f, 45, 1}}) {
-        reference::Draw d{c.x, c.y, 6.5f, 4.5f, c.rotation, c.scale, c.scale, 255, 255, 255, 1.0f, kBlendAlpha, true, false};
+        reference::Draw d{c.x, c.y, 6.5f, 4.5f, c.rotation,  c.scale, c.scale,
+                          255, 255, 255,  1.0f, kBlendAlpha, true,    false};
         ExpectLikeReference(sprite, true, d, c.name);
         FreeAllImages();
     }
@@ -446,7 +494,8 @@ TEST_F(RenderTest, ExtremeDrawsMatchReferenceAndStayInBounds) {
     EXPECT_GT(lit, 0);
 }
 
-TEST_F(RenderTest, TextShowsTheGlyphsOfTheBuiltInFont) {
+TEST_F(RenderTest, TextShowsTheGlyphsOfTheBuiltInFont)
+{
     ResizeBackBuffer(40, 20);
     SetColor(255, 0, 0);
     // Skipped characters take no room: "A\tB" draws "AB".
@@ -474,7 +523,8 @@ TEST_F(RenderTest, TextShowsTheGlyphsOfTheBuiltInFont) {
     EXPECT_GT(litB, 10);
 }
 
-TEST_F(RenderTest, TextIsTransformedAboutItsTopLeftCorner) {
+TEST_F(RenderTest, TextIsTransformedAboutItsTopLeftCorner)
+{
     // At scale 2 every font pixel becomes a 2 x 2 block; rotated a quarter turn the text runs down.
     ResizeBackBuffer(40, 40);
     DrawText("W", 0, 0);
@@ -498,7 +548,8 @@ TEST_F(RenderTest, TextIsTransformedAboutItsTopLeftCorner) {
     }
 }
 
-TEST_F(RenderTest, TextMeasuresIgnoreTheScale) {
+TEST_F(RenderTest, TextMeasuresIgnoreTheScale)
+{
     SetScale(3, 3);
     EXPECT_EQ(TextWidth("Ships: 12"), 72);
     EXPECT_EQ(TextWidth(""), 0);

@@ -116,8 +116,8 @@ TEST_F(ChannelTest, LoadsASoundFromAFile)
     const std::filesystem::path path = std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "steady.wav";
     std::filesystem::create_directories(path.parent_path());
     const std::vector<std::uint8_t> bytes = fixtures::Wav16(kSteady, 1, kMixRate);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const int sound = LoadSound(path.string());
     ASSERT_NE(sound, 0) << LastSoundError();
     PlaySound(sound);

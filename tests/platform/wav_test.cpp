@@ -80,8 +80,8 @@ TEST(Wav, AnOddDataChunkAtTheEndMayLackItsPadByte)
 TEST(Wav, ExtensibleHeaderWithPcmInsideIsPcm)
 {
     RiffChunk fmt = FmtChunk(2, 44100, 16, 0xFFFE);
-    const Bytes extension = {22, 0, 16, 0, 3, 0, 0, 0,  // size, valid bits, speaker mask
-                             1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    const Bytes extension = {22, 0, 16, 0, 3, 0, 0,    0,  // size, valid bits, speaker mask
+                             1,  0, 0,  0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
     fmt.body.insert(fmt.body.end(), extension.begin(), extension.end());
     EXPECT_EQ(DecodeOrFail(Riff({fmt, DataChunk(kStereoSamples)})).samples, kStereoSamples);
 }

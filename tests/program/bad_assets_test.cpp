@@ -44,11 +44,11 @@ std::vector<std::string> Backdrops(const char* folder, const char* suffix)
 
 struct BadAssetCase {
     const char* name;
-    std::vector<std::string> files;                // as the build writes them
+    std::vector<std::string> files;  // as the build writes them
     std::function<void(AssetCopy&, const std::string&)> damage;
-    std::vector<std::string> named;                // the message names one of these, as the game does
-    std::function<void(Script&)> keys = Fight;     // far enough to need the file
-    const char* reason = "";                       // also in the message
+    std::vector<std::string> named;             // the message names one of these, as the game does
+    std::function<void(Script&)> keys = Fight;  // far enough to need the file
+    const char* reason = "";                    // also in the message
 };
 
 void PrintTo(const BadAssetCase& c, std::ostream* out) { *out << c.name; }
@@ -110,7 +110,9 @@ const BadAssetCase kCases[] = {
     {"low_quality_backdrops", Backdrops("Backdrop/", "LQ.jpg"), kCutInHalf, Backdrops("Backdrop\\", "LQ.jpg"),
      FightWithLowQualityBackdrops},
     {"ship_design_bomb", {"Ships/37.png"}, kPngBomb, {"Cannot load image Ships\\37.png: PNG: image too large"}},
-    {"explosion_frame_bomb", {"Explosion/dth13.tga"}, kTgaBomb,
+    {"explosion_frame_bomb",
+     {"Explosion/dth13.tga"},
+     kTgaBomb,
      {"Cannot load image Explosion/dth13.tga: TGA: image too large"}},
     {"backdrop_bombs", Backdrops("Backdrop/", ".jpg"), kJpegBomb, Backdrops("Backdrop\\", ".jpg"), Fight,
      "JPEG: image too large (16384 x 16384 pixels"},

@@ -370,4 +370,3 @@ TEST(BattlePlayerTest, ThePlayerFliesItsShipFiresAndReceivesTheNextOneWhenItIsLo
 }
 
 }  // namespace
-

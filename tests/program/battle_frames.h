@@ -39,7 +39,7 @@ struct FrameSeen {
     std::vector<ShipSeen> ships;
     std::vector<Overlay> overlays;
     std::vector<std::pair<std::int64_t, TShip*>> lasers;  // id and firing ship
-    Picture picture;  // only for the frames a test keeps
+    Picture picture;                                      // only for the frames a test keeps
 
     const ShipSeen* Player() const
     {

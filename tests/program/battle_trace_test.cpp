@@ -107,8 +107,8 @@ void ExpectKeptTrace()
         const std::filesystem::path out = std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "battle_trace.txt";
         std::filesystem::create_directories(out.parent_path());
         std::ofstream(out) << traced.text;
-        ADD_FAILURE() << "the trace's hash is " << actual << ", expected " << ExpectedHash()
-                      << "; the trace is in " << out.string();
+        ADD_FAILURE() << "the trace's hash is " << actual << ", expected " << ExpectedHash() << "; the trace is in "
+                      << out.string();
     }
 }
 

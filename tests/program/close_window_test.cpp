@@ -17,9 +17,9 @@ using namespace program;
 namespace vk = platform::vk;
 using platform::headless::AddKeyPress;
 
-constexpr std::int64_t kPromptlyMs = 100;  // a few frames of virtual time
-constexpr std::int64_t kMenuAtMs = 1000;   // the splash screens are skipped by then
-constexpr std::int64_t kBattleAtMs = 3000; // a battle started from the menu runs by then
+constexpr std::int64_t kPromptlyMs = 100;   // a few frames of virtual time
+constexpr std::int64_t kMenuAtMs = 1000;    // the splash screens are skipped by then
+constexpr std::int64_t kBattleAtMs = 3000;  // a battle started from the menu runs by then
 
 void HoldKey(Script& script, std::int64_t atMs, int key) { script.push_back({atMs, EventKind::KeyDown, key}); }
 
@@ -33,7 +33,7 @@ struct CloseCase {
     const char* name;
     std::function<void(Script&)> keys;  // what happens before the close
     std::int64_t closeAtMs;
-    bool inBattle;  // when the window was closed, as the ship list shows afterwards
+    bool inBattle;                                   // when the window was closed, as the ship list shows afterwards
     std::function<void(const Picture& last)> check;  // more about the place, or nothing
 };
 

@@ -242,8 +242,7 @@ inline void SaveOnFailure(const Picture& picture, const std::string& name)
 {
     if (!::testing::Test::HasFailure() || picture.empty()) return;
     std::filesystem::create_directories(TAVRENN_TEST_OUTPUT_DIR);
-    platform::headless::SavePng(std::string(TAVRENN_TEST_OUTPUT_DIR) + "/" + name + ".png", picture, kWidth,
-                                kHeight);
+    platform::headless::SavePng(std::string(TAVRENN_TEST_OUTPUT_DIR) + "/" + name + ".png", picture, kWidth, kHeight);
 }
 
 }  // namespace program

@@ -40,8 +40,13 @@ struct FrameState {
 
 FrameState CurrentState()
 {
-    return {platform::headless::NowMicros() / 1000, battleState, turboMode, playerAlive, shipList.Count(),
-            squadronSize, messageLines[1]};
+    return {platform::headless::NowMicros() / 1000,
+            battleState,
+            turboMode,
+            playerAlive,
+            shipList.Count(),
+            squadronSize,
+            messageLines[1]};
 }
 
 // A moment of the run to look at: the first frame whose state matches.

@@ -64,8 +64,7 @@ std::string Where(int battle, int frame)
 std::size_t ShipsStillReferredTo()
 {
     std::set<const TShip*> reached;
-    for (const TShip* ship = nextPlayerShip; ship && reached.insert(ship).second; ship = ship->target) {
-    }
+    for (const TShip* ship = nextPlayerShip; ship && reached.insert(ship).second; ship = ship->target) {}
     return reached.size();
 }
 
@@ -130,13 +129,11 @@ void Soak(const SoakCase& soak)
         shipList.ForEach([&](TShip& s) {
             faults.Check(Finite(s.x) && Finite(s.y) && Finite(s.angle) && Finite(s.accel) && Finite(s.speed) &&
                              Finite(s.maxSpeed) && Finite(s.turnAccel) && Finite(s.turnSpeed) &&
-                             Finite(s.maxTurnSpeed) && Finite(s.evadeTimer) && Finite(s.pushVX) &&
-                             Finite(s.pushVY) && Finite(s.fireDelay) && Finite(s.fireCooldown) &&
-                             Finite(s.radius) && Finite(s.fadeIn),
+                             Finite(s.maxTurnSpeed) && Finite(s.evadeTimer) && Finite(s.pushVX) && Finite(s.pushVY) &&
+                             Finite(s.fireDelay) && Finite(s.fireCooldown) && Finite(s.radius) && Finite(s.fadeIn),
                          "ship field not finite", [&] { return where() + " ship " + std::to_string(s.id); });
             faults.Check(s.x >= arenaMinX && s.x <= arenaMaxX && s.y >= arenaMinY && s.y <= arenaMaxY,
-                         "ship outside the arena",
-                         [&] {
+                         "ship outside the arena", [&] {
                              return where() + " ship " + std::to_string(s.id) + " at " + std::to_string(s.x) + ", " +
                                     std::to_string(s.y);
                          });
@@ -150,8 +147,8 @@ void Soak(const SoakCase& soak)
         explosionList.ForEach([&](TExplosion& p) {
             faults.Check(Finite(p.x) && Finite(p.y) && Finite(p.scale), "particle field not finite", where);
         });
-        bool globalsFinite = Finite(frameTime) && Finite(cameraX) && Finite(cameraY) && Finite(messageTimer) &&
-                             Finite(rankingTimer);
+        bool globalsFinite =
+            Finite(frameTime) && Finite(cameraX) && Finite(cameraY) && Finite(messageTimer) && Finite(rankingTimer);
         for (float sample : frameSamples) globalsFinite = globalsFinite && Finite(sample);
         for (int t = 1; t <= 4; ++t) globalsFinite = globalsFinite && Finite(teamStrength[t]);
         faults.Check(globalsFinite, "global not finite", where);

@@ -37,13 +37,9 @@ TEST_F(CallTest, ResultIsTakenByItsKind)
         int flag;
     } cases[] = {
         {"'123'", 0, 123, u"", 0},  // strings that convert come back as numbers
-        {"' 12.5 '", 0, 12.5, u"", 0},
-        {"-7", 0, -7, u"", 0},
-        {"'abc'", 1, 0, u"abc", 0},
+        {"' 12.5 '", 0, 12.5, u"", 0},   {"-7", 0, -7, u"", 0},  {"'abc'", 1, 0, u"abc", 0},
         {"'ab\\0cd'", 1, 0, u"ab", 0},  // read up to the first zero byte
-        {"'\\200'", 1, 0, u"\u00C8", 0},
-        {"true", 2, 0, u"", 1},
-        {"false", 2, 0, u"", 0},
+        {"'\\200'", 1, 0, u"\u00C8", 0}, {"true", 2, 0, u"", 1}, {"false", 2, 0, u"", 0},
     };
     for (const auto& c : cases) {
         engine.ClearArgs();
@@ -131,8 +127,7 @@ TEST_F(CallTest, ArgumentsArriveInOrderWithTheirKinds)
     engine.AddBoolArg(5);
     engine.AddBoolArg(0);
     ASSERT_EQ(engine.CallFunction(u"join", 1), 1);
-    EXPECT_EQ(engine.ResultString(),
-              u"string:x,string:A,number:2.5,boolean:true,boolean:false");
+    EXPECT_EQ(engine.ResultString(), u"string:x,string:A,number:2.5,boolean:true,boolean:false");
 }
 
 TEST_F(CallTest, CallingANonFunctionFailsAndKeepsQueueAndResult)
@@ -259,10 +254,7 @@ std::string NumberedFunctions(int count)
     return source;
 }
 
-std::u16string Numbered(int i)
-{
-    return Text("f" + std::to_string(i));
-}
+std::u16string Numbered(int i) { return Text("f" + std::to_string(i)); }
 
 }  // namespace
 
@@ -427,9 +419,8 @@ TEST_F(CallTest, NameIsTheLowBytesOfItsCharactersUpToTheFirstZero)
     const std::string longName(300, 'n');
     Run("function " + longName + "() return 'long' end");
     for (int round = 0; round < 3; ++round) {
-        for (const std::u16string& name :
-             {std::u16string(u"two"), std::u16string(u"two\0x", 5), std::u16string(u"\u0174wo"),
-              std::u16string(u"two\u0200\u0141")}) {
+        for (const std::u16string& name : {std::u16string(u"two"), std::u16string(u"two\0x", 5),
+                                           std::u16string(u"\u0174wo"), std::u16string(u"two\u0200\u0141")}) {
             ASSERT_EQ(engine.CallFunction(name, 1), 1);
             EXPECT_EQ(engine.ResultNumber(), 1.0);
         }
@@ -446,10 +437,7 @@ namespace {
 
 int callEvents = 0;
 
-void CountCall(lua_State*, lua_Debug*)
-{
-    ++callEvents;
-}
+void CountCall(lua_State*, lua_Debug*) { ++callEvents; }
 
 }  // namespace
 
@@ -457,8 +445,8 @@ void CountCall(lua_State*, lua_Debug*)
 // but the function itself: a host's call hook sees no frame of the engine's own.
 TEST_F(CallTest, NameCalledBeforeRunsOnlyItsFunction)
 {
-    std::vector<std::string> names = {"f", "two", "four", "eight_ch", "nine_char",
-                                      "thirteen_char", std::string(40, 'x') + "_long"};
+    std::vector<std::string> names = {
+        "f", "two", "four", "eight_ch", "nine_char", "thirteen_char", std::string(40, 'x') + "_long"};
     for (int i = 1; i <= 8; ++i) names.push_back("f" + std::to_string(i));
     std::string source;
     for (const std::string& name : names) source += "function " + name + "() return 1 end\n";

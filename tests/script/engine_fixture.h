@@ -7,10 +7,7 @@
 #include "script/script_engine.h"
 
 // Test scripts are plain ASCII; these move them between std::string and the engine's texts.
-inline std::u16string Text(const std::string& ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
-}
+inline std::u16string Text(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 inline std::string Ascii(const std::u16string& text)
 {

@@ -46,8 +46,7 @@ TEST(LimitTest, ExhaustingMemoryGivesCodeFourAndTheEngineGoesOn)
         EXPECT_EQ(engine.ErrorText(), u"not enough memory") << source;
         EXPECT_EQ(lua_gettop(engine.luaState), 0) << source;
 
-        ASSERT_EQ(engine.LoadString(u"function f(s) return s .. string.rep('y', 1000) end"), 1)
-            << source;
+        ASSERT_EQ(engine.LoadString(u"function f(s) return s .. string.rep('y', 1000) end"), 1) << source;
         ASSERT_EQ(engine.Execute(), 1) << source;
         engine.ClearArgs();
         engine.AddStringArg(u"x");
@@ -113,8 +112,7 @@ TEST(LimitTest, CountHookStopsAnEndlessScriptAndTheEngineGoesOn)
 {
     ScriptEngine engine;
     lua_sethook(
-        engine.luaState, [](lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); },
-        LUA_MASKCOUNT, 100000);
+        engine.luaState, [](lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); }, LUA_MASKCOUNT, 100000);
     ASSERT_EQ(engine.LoadString(u"function spin() while true do end end"), 1);
     ASSERT_EQ(engine.Execute(), 1);
     for (int call = 0; call < 2; ++call) {

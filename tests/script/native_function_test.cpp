@@ -53,15 +53,9 @@ int Stops(lua_State*)
     return 0;
 }
 
-int ThrowsStandard(lua_State*)
-{
-    throw std::runtime_error("disk on fire");
-}
+int ThrowsStandard(lua_State*) { throw std::runtime_error("disk on fire"); }
 
-int ThrowsInt(lua_State*)
-{
-    throw 42;
-}
+int ThrowsInt(lua_State*) { throw 42; }
 
 int ThrowsPointer(lua_State*)
 {
@@ -69,10 +63,7 @@ int ThrowsPointer(lua_State*)
     throw &value;
 }
 
-int RaisesLuaError(lua_State* L)
-{
-    return luaL_error(L, "native says %s", "no");
-}
+int RaisesLuaError(lua_State* L) { return luaL_error(L, "native says %s", "no"); }
 
 class NativeTest : public EngineTest {
 protected:

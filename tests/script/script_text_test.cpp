@@ -133,8 +133,7 @@ TEST(ExecuteAfterHostErrorTest, RunsNoFunctionInTheChunksPlace)
 {
     ReusingMemory memory;
     ScriptEngine engine(AllocateReusing, &memory);
-    ASSERT_EQ(engine.LoadString(u"count = 0 function make() return function() count = 1 end end"),
-              1);
+    ASSERT_EQ(engine.LoadString(u"count = 0 function make() return function() count = 1 end end"), 1);
     ASSERT_EQ(engine.Execute(), 1);
     ASSERT_EQ(engine.LoadString(u"count = 2"), 1);
     engine.SetError(7);
