@@ -92,11 +92,17 @@ struct Best {
     int order;
 };
 
+// A ship at whole distance d beats the best when nearer, or as near and earlier in the list.
+inline void Take(int d, int order, Best& best)
+{
+    if (d < best.distance || (d == best.distance && order < best.order)) best = {d, order};
+}
+
 inline void Consider(const Entry& entry, float x, float y, int team, Best& best)
 {
     if (entry.team == team) return;
     const int d = WholeDistance(x, y, entry.x, entry.y);
-    if (d < best.distance || (d == best.distance && entry.order < best.order)) best = {d, entry.order};
+    Take(d, entry.order, best);
 }
 
 // Consider for a ship of the grid, seen from a probe point the grid covers: the same choice,
@@ -115,7 +121,7 @@ inline void ConsiderPlaced(const Entry& entry, float x, float y, int team, Best&
         if (square >= next * next) return;
     }
     const int d = static_cast<int>(std::sqrt(square));  // WholeDistance(x, y, entry.x, entry.y)
-    if (d < best.distance || (d == best.distance && entry.order < best.order)) best = {d, entry.order};
+    Take(d, entry.order, best);
 }
 
 // One search: the probe point as the exact test takes it, and clamped to the grid.

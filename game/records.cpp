@@ -1,5 +1,6 @@
 #include "game/records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,38 +14,14 @@ std::vector<TShip*> detachedShips;
 
 LiveRecordCounts live;
 
-// The removed ships by address, for telling one from a list member without reading the ship:
-// an open-addressed table, rebuilt at each reclaim, kept between them so that it allocates
-// nothing once it has grown.
-std::vector<const TShip*> detachedTable;
-std::size_t detachedMask = 0;
-
-std::size_t SlotOf(const TShip* ship)
-{
-    // Records are at least 16-byte aligned; the bits above spread them over the table.
-    const auto bits = reinterpret_cast<std::uintptr_t>(ship) >> 4;
-    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 32) & detachedMask;
-}
-
-void FillDetachedTable()
-{
-    std::size_t size = 16;
-    while (size < 2 * detachedShips.size()) size *= 2;
-    detachedTable.assign(size, nullptr);
-    detachedMask = size - 1;
-    for (const TShip* ship : detachedShips) {
-        std::size_t slot = SlotOf(ship);
-        while (detachedTable[slot]) slot = (slot + 1) & detachedMask;
-        detachedTable[slot] = ship;
-    }
-}
+// The removed ships sorted by address, for telling one from a list member without reading the
+// ship (a cache miss for every target); kept between reclaims so that it allocates nothing once
+// it has grown.
+std::vector<const TShip*> detachedByAddress;
 
 bool IsDetached(const TShip* ship)
 {
-    for (std::size_t slot = SlotOf(ship);; slot = (slot + 1) & detachedMask) {
-        if (detachedTable[slot] == ship) return true;
-        if (!detachedTable[slot]) return false;
-    }
+    return std::binary_search(detachedByAddress.begin(), detachedByAddress.end(), ship, std::less<>());
 }
 
 void MarkReachable(TShip* ship)
@@ -115,7 +92,8 @@ void ReclaimShips()
 {
     if (detachedShips.empty()) return;
     for (TShip* ship : detachedShips) ship->marked = false;
-    FillDetachedTable();
+    detachedByAddress.assign(detachedShips.begin(), detachedShips.end());
+    std::sort(detachedByAddress.begin(), detachedByAddress.end(), std::less<>());
 
     shipList.ForEach([](TShip& ship) { MarkReachable(ship.target); });
     laserList.ForEach([](TLaser& laser) { MarkReachable(laser.owner); });
