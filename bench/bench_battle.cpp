@@ -31,9 +31,9 @@
 #include "harness/allocation_counter.h"
 #include "harness/battle_run.h"
 #include "harness/battle_trace.h"
-#include "game/enemy_grid.h"
-#include "game/push_batch.h"
+#include "harness/game_hooks.h"
 #include "game/records.h"
+#include "harness/draw_hooks.h"
 #include "platform/draw.h"
 
 namespace {

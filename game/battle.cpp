@@ -4,19 +4,12 @@
 #include "game/enemy_grid.h"
 #include "game/game.h"
 #include "game/laser_grid.h"
+#include "game/observer.h"
 #include "game/records.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/program.h"
-
-namespace {
-
-BattleFrameHook frameHook = nullptr;
-
-}  // namespace
-
-void SetBattleFrameHook(BattleFrameHook hook) { frameHook = hook; }
 
 void RunControlPass(BattleLoopState& battle)
 {
@@ -48,7 +41,7 @@ void RunControlPass(BattleLoopState& battle)
 
 void RunBattleFrame(BattleLoopState& battle)
 {
-    if (frameHook) frameHook(battle, true);
+    NoteBattleFrame(battle, true);
     // The stages run in this order every frame; each relies on the drawing state the
     // previous ones leave. A change of battleState never cuts the frame short.
     ApplyEscapeKey();           // 1
@@ -89,7 +82,7 @@ void RunBattleFrame(BattleLoopState& battle)
     if (platform::TerminateRequested()) platform::EndProgram(0);  // 18
 
     ReclaimShips();
-    if (frameHook) frameHook(battle, false);
+    NoteBattleFrame(battle, false);
 }
 
 void RunBattle()

@@ -15,11 +15,6 @@ int ChooseBackdrop();
 // One whole frame.
 void RunBattleFrame(BattleLoopState& battle);
 
-// Called at the start (starting true) and at the very end of every battle frame, for traces
-// and benchmarks; none by default.
-using BattleFrameHook = void (*)(const BattleLoopState& battle, bool starting);
-void SetBattleFrameHook(BattleFrameHook hook);
-
 void ApplyEscapeKey();                         // stage 1
 void UpdateTurboAndFrameTime();                // stage 2
 void RunControlPass(BattleLoopState& battle);  // stages 3 and 4

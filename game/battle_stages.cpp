@@ -4,7 +4,7 @@
 #include "game/battle.h"
 #include "game/game.h"
 #include "game/key_wait.h"
-#include "game/trace_hooks.h"
+#include "game/observer.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"

@@ -10,7 +10,7 @@
 #include "game/laser_grid.h"
 #include "game/push_batch.h"
 #include "game/records.h"
-#include "game/trace_hooks.h"
+#include "game/observer.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/grid_cell.h"
+#include "game/observer.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ struct Entry {
     int order;  // in shipList at the build
 };
 
-bool enabled = true;
-bool always = false;
 bool active = false;
 bool built = false;
 
@@ -151,16 +150,9 @@ inline void ConsiderCell(int column, int row, Search& search)
 
 }  // namespace
 
-void SetEnemyGridEnabled(bool on, bool forEveryField)
-{
-    enabled = on;
-    always = forEveryField;
-}
-bool EnemyGridEnabled() { return enabled; }
-
 EnemyGridScope::EnemyGridScope()
 {
-    if (!enabled) return;
+    if (!EnemyGridEnabled()) return;
     active = true;
     built = false;
 }
@@ -174,7 +166,7 @@ EnemyGridScope::~EnemyGridScope()
 
 bool EnemyGridCovers(float x, float y)
 {
-    return active && (always || shipList.Count() >= kFewestShips) && Placeable(x, y);
+    return active && (shipList.Count() >= kFewestShips || EnemyGridForEveryField()) && Placeable(x, y);
 }
 
 NearestEnemy NearestEnemyInGrid(float x, float y, int team, int limit)

@@ -19,14 +19,8 @@ inline int WholeDistance(double ax, double ay, double bx, double by)
     return static_cast<int>(std::sqrt(dx * dx + dy * dy));
 }
 
-// The switch between the grid (on, the default) and the plain walk of every ship. By default a
-// small field is walked (see EnemyGridCovers); `always` has the grid answer for every field
-// (for tests).
-void SetEnemyGridEnabled(bool enabled, bool always = false);
-bool EnemyGridEnabled();
-
-// Makes the grid available (when enabled) for the lifetime of the scope; it is built from
-// shipList at the first search.
+// Makes the grid available (when EnemyGridEnabled, game/observer.h) for the lifetime of the
+// scope; it is built from shipList at the first search.
 class EnemyGridScope {
 public:
     EnemyGridScope();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/observer.h"
 #include "game/push_batch.h"
 #include "game/records.h"
 #include "platform/draw.h"
@@ -57,7 +58,6 @@ struct HeldBlast {
     double range;
 };
 
-bool batchEnabled = true;
 int batchDepth = 0;  // open batches; the outermost applies the held blasts
 // Kept between bursts, so that holding blasts allocates nothing once it has grown.
 std::vector<HeldBlast> heldBlasts;
@@ -110,10 +110,7 @@ void PushShips(float x, float y, float scale)
 
 }  // namespace
 
-void SetPushBatchEnabled(bool enabled) { batchEnabled = enabled; }
-bool PushBatchEnabled() { return batchEnabled; }
-
-PushBatch::PushBatch() : holds_(batchEnabled)
+PushBatch::PushBatch() : holds_(PushBatchEnabled())
 {
     if (holds_) ++batchDepth;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/grid_cell.h"
+#include "game/observer.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr int kCells = kColumns * kRows;
 // Widens every query a little, so that rounding in the caller's exact test never matters.
 constexpr double kSlack = 1;
 
-bool enabled = true;
 bool active = false;
 
 // The grid's storage lives on between frames, so that building it allocates nothing once it
@@ -82,12 +82,9 @@ void Build()
 
 }  // namespace
 
-void SetLaserGridEnabled(bool on) { enabled = on; }
-bool LaserGridEnabled() { return enabled; }
-
 LaserGridScope::LaserGridScope()
 {
-    if (!enabled) return;
+    if (!LaserGridEnabled()) return;
     Build();
     active = true;
 }

@@ -10,11 +10,8 @@
 
 #include "game/state.h"
 
-// The switch between the grid (on, the default) and the plain walk of every laser.
-void SetLaserGridEnabled(bool enabled);
-bool LaserGridEnabled();
-
-// Builds the grid from laserList (when enabled) for the lifetime of the scope.
+// Builds the grid from laserList (when LaserGridEnabled, game/observer.h) for the lifetime of
+// the scope.
 class LaserGridScope {
 public:
     LaserGridScope();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "game/trace_hooks.h"
+#include "game/observer.h"
 #include "platform/sound.h"
 
 namespace {

@@ -11,10 +11,6 @@
 // nothing may read or change a ship's position, radius or push in the meantime.
 #pragma once
 
-// The switch between the batch (on, the default) and one walk of every ship for each blast.
-void SetPushBatchEnabled(bool enabled);
-bool PushBatchEnabled();
-
 class PushBatch {
 public:
     PushBatch();

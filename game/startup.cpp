@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/trace_hooks.h"
+#include "game/observer.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"

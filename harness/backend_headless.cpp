@@ -6,6 +6,7 @@
 #include "platform/audio/clocked_mixer.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/draw_observer.h"
 #include "platform/render/framebuffer.h"
 #include "harness/headless.h"
 #include "platform/image.h"

@@ -12,7 +12,7 @@
 
 #include "game/battle.h"
 #include "game/game.h"
-#include "game/trace_hooks.h"
+#include "harness/game_hooks.h"
 #include "harness/headless.h"
 #include "platform/input.h"
 #include "platform/program.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/trace_hooks.h"
+#include "harness/game_hooks.h"
 #include "harness/battle_run.h"
 #include "harness/trace.h"
 

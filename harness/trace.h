@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/battle.h"
-#include "game/trace_hooks.h"
+#include "game/observer.h"
 #include "harness/headless.h"
 
 using SoundEvent = std::variant<SoundStart, ChannelRate>;

@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw.h"
-#include "platform/draw_hook.h"
+#include "platform/draw_observer.h"
 #include "platform/render/framebuffer.h"
 #include "platform/image.h"
 #include "platform/program.h"
@@ -45,14 +45,14 @@ int DisplayHeight() { return displayHeight; }
 void PresentFrame(PresentSync sync)
 {
     if (!displayOpen) Fail("no display is open");
-    DrawHookScope hookScope(DrawCall::Present);
+    DrawCallScope noted(DrawCall::Present);
     CurrentBackend().Present(sync);
 }
 
 void ClearFrame()
 {
-    DrawHookScope hookScope(DrawCall::Clear);
-    if (drawCallsEmptied) return;
+    DrawCallScope noted(DrawCall::Clear);
+    if (DrawCallsEmptied()) return;
     std::vector<std::uint32_t>& pixels = BackBuffer().pixels;
     std::fill(pixels.begin(), pixels.end(), 0u);
 }

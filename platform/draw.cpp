@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/draw_hook.h"
+#include "platform/draw_observer.h"
 #include "platform/font.h"
 #include "platform/render/framebuffer.h"
 #include "platform/image/image_decode.h"
@@ -64,20 +64,10 @@ bool BuildTextStrip(std::string_view text, std::vector<std::uint32_t>& storage, 
 
 }  // namespace
 
-DrawHook drawHook = nullptr;
-
-void SetDrawHook(DrawHook hook) { drawHook = hook; }
-
-bool drawCallsEmptied = false;
-
-void SetDrawCallsEmptied(bool emptied) { drawCallsEmptied = emptied; }
-
-bool DrawCallsEmptied() { return drawCallsEmptied; }
-
 void DrawImage(int handle, float x, float y)
 {
-    DrawHookScope hookScope(DrawCall::Image);
-    if (drawCallsEmptied) return;
+    DrawCallScope noted(DrawCall::Image);
+    if (DrawCallsEmptied()) return;
     Image* image = FindImage(handle);
     if (!image) return;
     PrepareForDrawing(*image);
@@ -88,8 +78,8 @@ void DrawImage(int handle, float x, float y)
 
 void DrawText(std::string_view text, float x, float y)
 {
-    DrawHookScope hookScope(DrawCall::Text);
-    if (drawCallsEmptied) return;
+    DrawCallScope noted(DrawCall::Text);
+    if (DrawCallsEmptied()) return;
     static std::vector<std::uint32_t> storage;
     render::Source source;
     if (!BuildTextStrip(text, storage, source.straight)) return;

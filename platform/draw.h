@@ -34,18 +34,4 @@ void DrawText(std::string_view text, float x, float y);
 int TextWidth(std::string_view text);   // 8 per character, whatever the scale
 int TextHeight(std::string_view text);  // 16
 
-// Benchmarks measure the time spent drawing and showing frames: the hook is called on
-// entering and on leaving every DrawImage, DrawText, PresentFrame and ClearFrame. Unset (the
-// default) it costs one test of a pointer per call.
-enum class DrawCall { Image, Text, Present, Clear };
-using DrawHook = void (*)(DrawCall call, bool entering);
-void SetDrawHook(DrawHook hook);
-
-// Benchmarks of the pure logic empty the drawing calls: DrawImage, DrawText and ClearFrame
-// then return at once, and PresentFrame only lets the backend's clock take its frame step
-// (the headless backend keeps no picture, the SDL one shows the back buffer as it stands).
-// The hook still brackets every call. Off by default; nothing the game reads changes.
-void SetDrawCallsEmptied(bool emptied);
-bool DrawCallsEmptied();
-
 }  // namespace platform

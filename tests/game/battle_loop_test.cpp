@@ -1,4 +1,5 @@
 #include "game/battle.h"
+#include "harness/draw_hooks.h"
 #include "platform/draw.h"
 #include "platform/clock.h"
 #include "platform/image.h"

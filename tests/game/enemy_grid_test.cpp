@@ -12,6 +12,7 @@
 
 #include "game/battle.h"
 #include "game/enemy_grid.h"
+#include "harness/game_hooks.h"
 #include "platform/random.h"
 #include "tests/game/game_test.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/laser_grid.h"
+#include "harness/game_hooks.h"
 #include "platform/random.h"
 #include "tests/game/game_test.h"
 

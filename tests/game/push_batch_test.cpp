@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/push_batch.h"
+#include "harness/game_hooks.h"
 #include "platform/random.h"
 #include "tests/game/game_test.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/battle.h"
 #include "harness/trace.h"
-#include "game/trace_hooks.h"
+#include "harness/game_hooks.h"
 #include "platform/sound.h"
 #include "tests/game/game_test.h"
 #include "tests/game/screen_probe.h"

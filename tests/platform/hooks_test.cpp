@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "harness/draw_hooks.h"
 #include "platform/draw.h"
 #include "harness/headless.h"
 #include "platform/image.h"

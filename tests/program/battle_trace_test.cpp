@@ -10,9 +10,7 @@
 #include <string>
 
 #include "harness/battle_trace.h"
-#include "game/enemy_grid.h"
-#include "game/laser_grid.h"
-#include "game/push_batch.h"
+#include "harness/game_hooks.h"
 
 namespace {
 

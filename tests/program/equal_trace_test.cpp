@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "harness/battle_trace.h"
-#include "game/enemy_grid.h"
-#include "game/push_batch.h"
+#include "harness/game_hooks.h"
+#include "harness/draw_hooks.h"
 #include "platform/draw.h"
 
 namespace {
