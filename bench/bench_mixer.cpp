@@ -10,7 +10,7 @@
 #include "harness/headless.h"
 #include "platform/audio/mixer.h"
 #include "platform/sound.h"
-#include "tests/platform/wav_fixtures.h"
+#include "harness/wav_fixtures.h"
 
 namespace {
 

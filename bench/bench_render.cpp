@@ -24,7 +24,7 @@
 #include "platform/draw.h"
 #include "platform/render/framebuffer.h"
 #include "platform/image.h"
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "tests/game/game_test.h"
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 
 namespace {
 

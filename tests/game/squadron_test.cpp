@@ -7,7 +7,7 @@
 #include "platform/image.h"
 #include "platform/random.h"
 #include "tests/game/game_test.h"
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 
 namespace {
 

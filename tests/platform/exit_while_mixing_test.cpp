@@ -11,7 +11,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sound.h"
-#include "tests/platform/wav_fixtures.h"
+#include "harness/wav_fixtures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/draw.h"
 #include "harness/headless.h"
 #include "platform/image.h"
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "platform/sound.h"
 #include "tests/platform/address_sanitizer.h"
 #include "tests/platform/image_bombs.h"
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 #include "tests/platform/jpeg_fixtures.h"
-#include "tests/platform/wav_fixtures.h"
+#include "harness/wav_fixtures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/render/framebuffer.h"
 #include "harness/headless.h"
 #include "platform/image.h"
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 
 namespace {
 

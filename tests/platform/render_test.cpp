@@ -8,7 +8,7 @@
 #include "platform/render/framebuffer.h"
 #include "platform/image.h"
 #include "render_kernels.h"  // white-box: the renderer's private header
-#include "tests/platform/image_fixtures.h"
+#include "harness/image_fixtures.h"
 #include "tests/platform/render_reference.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/wav.h"
-#include "tests/platform/wav_fixtures.h"
+#include "harness/wav_fixtures.h"
 
 using namespace platform;
 using fixtures::DataChunk;

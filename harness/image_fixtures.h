@@ -1,4 +1,4 @@
-// Small images for the image and renderer tests, encoded as uncompressed TGA files.
+// Small images for the image and renderer tests and benchmarks, encoded as uncompressed TGA files.
 #pragma once
 #include <cstdint>
 #include <vector>
