@@ -7,7 +7,7 @@
 #include "platform/font.h"
 #include "platform/render/framebuffer.h"
 #include "platform/image/image_decode.h"
-#include "platform/image_store.h"
+#include "platform/image/image_store.h"
 
 namespace platform {
 

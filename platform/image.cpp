@@ -1,17 +1,15 @@
 #include "platform/image.h"
 
-#include <memory>
 #include <new>
 
 #include "platform/files.h"
 #include "platform/image/image_decode.h"
-#include "platform/image_store.h"
+#include "platform/image/image_store.h"
 
 namespace platform {
 
 namespace {
 
-std::vector<std::unique_ptr<Image>> gImages;  // handle n is element n - 1
 std::string gLastError;
 bool gAutoMidHandle = false;
 
@@ -22,68 +20,26 @@ int RecordLoadError(std::string reason)
     return 0;
 }
 
-bool AllOpaque(const std::vector<std::uint32_t>& pixels)
+// The load flags in the store's own terms.
+ImageLook LookFromFlags(int flags)
 {
-    for (std::uint32_t p : pixels) {
-        if (p >> 24 != 0xFF) return false;
-    }
-    return true;
+    return ImageLook{.colourKeyed = (flags & kImageMask) != 0, .bilinear = (flags & kImageFilter) != 0};
 }
 
-int AddImage(DecodedImage&& decoded, int flags)
+// Stores a decoded image; while automatic centring is on its handle goes to its centre.
+int AddLoadedImage(DecodedImage&& decoded, int flags)
 {
-    auto image = std::make_unique<Image>();
-    image->width = decoded.width;
-    image->height = decoded.height;
-    image->flags = flags;
-    image->hasAlpha = decoded.hasAlpha;
-    image->pixels = std::move(decoded.argb);
+    int handle = AddImage(std::move(decoded), LookFromFlags(flags));
     if (gAutoMidHandle) {
-        image->handleX = image->width * 0.5f;
-        image->handleY = image->height * 0.5f;
+        Image& image = *FindImage(handle);
+        image.handleX = image.width * 0.5f;
+        image.handleY = image.height * 0.5f;
     }
-    // Prepared now rather than at the first draw, which would fall in the middle of a frame.
-    PrepareForDrawing(*image);
-    gImages.push_back(std::move(image));
     gLastError.clear();
-    return int(gImages.size());
+    return handle;
 }
 
 }  // namespace
-
-Image* FindImage(int handle)
-{
-    if (handle <= 0 || std::size_t(handle) > gImages.size()) return nullptr;
-    return gImages[handle - 1].get();
-}
-
-void PrepareForDrawing(Image& image)
-{
-    if (image.prepared) return;
-    // Colour keying works on files without alpha only: their black becomes transparent.
-    std::vector<std::uint32_t> keyed;
-    const std::vector<std::uint32_t>* straight = &image.pixels;
-    if ((image.flags & kImageMask) && !image.hasAlpha) {
-        keyed = image.pixels;
-        for (std::uint32_t& p : keyed) {
-            if (p == 0xFF000000u) p = 0;
-        }
-        straight = &keyed;
-    }
-    render::Source& source = image.source;
-    render::BuildTexture(straight->data(), image.width, image.height, false, image.straightStorage, source.straight);
-    if (AllOpaque(*straight)) {
-        image.premultipliedStorage.clear();
-        source.premultiplied = source.straight;  // premultiplying would change nothing
-    } else {
-        render::BuildTexture(straight->data(), image.width, image.height, true, image.premultipliedStorage,
-                             source.premultiplied);
-    }
-    render::BuildOutline(straight->data(), image.width, image.height, source.outline);
-    render::BuildTranslucentRows(straight->data(), image.width, image.height, source.translucentRows);
-    source.bilinear = (image.flags & kImageFilter) != 0;
-    image.prepared = true;
-}
 
 // A failed allocation anywhere on the way (the file's bytes, the pixels, the drawing copies)
 // fails the load like a damaged file, naming it: a too large image fits no budget either.
@@ -93,7 +49,7 @@ int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags)
         DecodedImage decoded;
         std::string error;
         if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::move(error));
-        return AddImage(std::move(decoded), flags);
+        return AddLoadedImage(std::move(decoded), flags);
     } catch (const std::bad_alloc&) {
         return RecordLoadError("out of memory");
     }
@@ -108,7 +64,7 @@ int LoadImage(std::string_view path, int flags)
         DecodedImage decoded;
         if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
         bytes = {};  // not kept while the drawing copies are made
-        return AddImage(std::move(decoded), flags);
+        return AddLoadedImage(std::move(decoded), flags);
     } catch (const std::bad_alloc&) {
         return RecordLoadError(std::string(path) + ": out of memory");
     }
@@ -157,6 +113,6 @@ void UnlockImage(int handle)
     if (Image* image = FindImage(handle)) image->prepared = false;
 }
 
-void FreeAllImages() { gImages.clear(); }
+void FreeAllImages() { ForgetAllImages(); }
 
 }  // namespace platform

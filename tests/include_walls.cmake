@@ -6,7 +6,7 @@
 # Run as cmake -DROOT=<source folder> -P include_walls.cmake.
 set(public_headers clock display draw files image input list program random sound)
 set(interface_render render.h framebuffer.h blend_mode.h)
-set(interface_image image_decode.h)
+set(interface_image image_decode.h image_store.h)
 set(interface_audio mixer.h clocked_mixer.h sound_store.h wav.h)
 set(interface_sdl sdl_backend.h)
 

@@ -1,0 +1,71 @@
+#include "image_store.h"
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::unique_ptr<Image>> gImages;  // handle n is element n - 1
+
+bool AllOpaque(const std::vector<std::uint32_t>& pixels)
+{
+    for (std::uint32_t p : pixels) {
+        if (p >> 24 != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int AddImage(DecodedImage&& decoded, ImageLook look)
+{
+    auto image = std::make_unique<Image>();
+    image->width = decoded.width;
+    image->height = decoded.height;
+    image->hasAlpha = decoded.hasAlpha;
+    image->look = look;
+    image->pixels = std::move(decoded.argb);
+    // Prepared now rather than at the first draw, which would fall in the middle of a frame.
+    PrepareForDrawing(*image);
+    gImages.push_back(std::move(image));
+    return int(gImages.size());
+}
+
+Image* FindImage(int handle)
+{
+    if (handle <= 0 || std::size_t(handle) > gImages.size()) return nullptr;
+    return gImages[handle - 1].get();
+}
+
+void PrepareForDrawing(Image& image)
+{
+    if (image.prepared) return;
+    // Colour keying works on files without alpha only: their black becomes transparent.
+    std::vector<std::uint32_t> keyed;
+    const std::vector<std::uint32_t>* straight = &image.pixels;
+    if (image.look.colourKeyed && !image.hasAlpha) {
+        keyed = image.pixels;
+        for (std::uint32_t& p : keyed) {
+            if (p == 0xFF000000u) p = 0;
+        }
+        straight = &keyed;
+    }
+    render::Source& source = image.source;
+    render::BuildTexture(straight->data(), image.width, image.height, false, image.straightStorage, source.straight);
+    if (AllOpaque(*straight)) {
+        image.premultipliedStorage.clear();
+        source.premultiplied = source.straight;  // premultiplying would change nothing
+    } else {
+        render::BuildTexture(straight->data(), image.width, image.height, true, image.premultipliedStorage,
+                             source.premultiplied);
+    }
+    render::BuildOutline(straight->data(), image.width, image.height, source.outline);
+    render::BuildTranslucentRows(straight->data(), image.width, image.height, source.translucentRows);
+    source.bilinear = image.look.bilinear;
+    image.prepared = true;
+}
+
+void ForgetAllImages() { gImages.clear(); }
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The loaded images behind the integer handles, with the copies the rasteriser draws from.
+// Internal to the platform layer.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/image/image_decode.h"
+#include "platform/render/render.h"
+
+namespace platform {
+
+// How an image is drawn, fixed when it is added.
+struct ImageLook {
+    bool colourKeyed = false;  // black becomes transparent, in files without alpha only
+    bool bilinear = false;     // smooth magnification
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+    ImageLook look;
+    float handleX = 0, handleY = 0;
+    std::vector<std::uint32_t> pixels;  // ARGB as the file holds them, for ReadPixel
+
+    // Drawing copies, rebuilt before the first draw after a load or a lock.
+    bool prepared = false;
+    std::vector<std::uint32_t> straightStorage, premultipliedStorage;
+    render::Source source;
+};
+
+// Takes the decoded pixels, prepares them for drawing and returns the new image's handle
+// (handles count up from 1). Throws std::bad_alloc, adding nothing, when memory runs out.
+int AddImage(DecodedImage&& decoded, ImageLook look);
+
+// nullptr for 0 and for handles that name no image.
+Image* FindImage(int handle);
+
+// Makes the drawing copies current.
+void PrepareForDrawing(Image& image);
+
+// Forgets every image; handles count from 1 again.
+void ForgetAllImages();
+
+}  // namespace platform
