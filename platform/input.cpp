@@ -12,6 +12,10 @@ namespace {
 constexpr int kKeyCount = 256;
 constexpr int kLeftShift = 160, kRightShift = 161, kLeftAlt = 164, kRightAlt = 165;
 constexpr int kAlt = 18;
+// Only the splash screens read typed characters, so whatever is typed later (auto-repeat of a
+// held key included) would pile up for the whole run: beyond this many the newest are dropped,
+// as by a full keyboard buffer.
+constexpr std::size_t kMaxTypedChars = 1024;
 
 std::array<bool, kKeyCount> held{};
 std::deque<int> typed;
@@ -45,7 +49,7 @@ void PostKeyUp(int virtualKey)
 
 void PostTypedChar(int character)
 {
-    if (character > 0) typed.push_back(character);
+    if (character > 0 && typed.size() < kMaxTypedChars) typed.push_back(character);
 }
 
 void PostCloseRequest() { closeRequested = true; }

@@ -98,6 +98,20 @@ TEST_F(InputTest, TypedCharactersQueueInOrder)
     EXPECT_EQ(NextTypedChar(), 0);
 }
 
+// Nothing reads typed characters during a battle: they must not pile up without end. What is
+// kept is what came first, in order.
+TEST_F(InputTest, UnreadTypedCharactersAreBounded)
+{
+    constexpr int kTyped = 100000;
+    std::vector<InputEvent> script;
+    for (int i = 0; i < kTyped; ++i) headless::AddTypedChar(script, 0, 'a' + i % 26);
+    Start(script);
+    const std::vector<int> chars = TypedChars();
+    EXPECT_LE(chars.size(), 1024u);
+    ASSERT_FALSE(chars.empty());
+    for (std::size_t i = 0; i < chars.size(); ++i) ASSERT_EQ(chars[i], 'a' + static_cast<int>(i % 26)) << i;
+}
+
 TEST_F(InputTest, ShiftStandsForEitherSideAndCtrlIsOnlyKnownBySide)
 {
     Start({{0, EventKind::KeyDown, 160}, {0, EventKind::KeyDown, vk::RightControl}});
