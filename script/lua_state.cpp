@@ -37,6 +37,20 @@ struct StateRefs {
     int* chunk;
 };
 
+// For a state whose opening failed, before it is closed. The io opener makes the handle of a
+// standard stream before it marks the handle as one never to close; a failure in between
+// leaves a handle that closing the state would finalize, closing the process's own stream.
+// Once the handles exist, neither the look-ups nor the removal allocate or step the collector.
+void KeepStandardStreamsOpen(lua_State* L)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, LUA_FILEHANDLE);
+    if (!lua_istable(L, -1)) return;  // no handle was made
+    lua_getfield(L, -1, "__gc");
+    if (lua_isnil(L, -1)) return;
+    lua_pushnil(L);
+    lua_setfield(L, -3, "__gc");
+}
+
 int SetUpState(lua_State* L)
 {
     const auto* refs = static_cast<const StateRefs*>(lua_touserdata(L, 1));
@@ -44,7 +58,12 @@ int SetUpState(lua_State* L)
     for (const Library& library : kLibraries) {
         lua_pushcfunction(L, library.open);
         lua_pushstring(L, library.name);
-        lua_call(L, 1, 0);
+        if (lua_pcall(L, 1, 0, 0) != 0) {
+            const int error = lua_gettop(L);
+            KeepStandardStreamsOpen(L);
+            lua_settop(L, error);
+            lua_error(L);
+        }
     }
     *refs->runner = CreateRunner(L);
     // A slot that exists already, so that storing a chunk in it allocates nothing.

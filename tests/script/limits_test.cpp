@@ -1,5 +1,8 @@
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "tests/script/engine_fixture.h"
 
 namespace {
@@ -88,6 +91,46 @@ TEST(LimitTest, StateThatCannotBeOpenedLeavesTheEngineStopped)
         }
         EXPECT_EQ(memory.inUse, 0u) << limit;
     }
+}
+
+namespace {
+
+// Grants a fixed number of allocations that grow a block; freeing and shrinking always work.
+void* AllocateCounted(void* data, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    auto& grantsLeft = *static_cast<int*>(data);
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (newSize > (block != nullptr ? oldSize : 0) && grantsLeft-- <= 0) return nullptr;
+    return std::realloc(block, newSize);
+}
+
+bool IsOpen(int descriptor) { return ::fcntl(descriptor, F_GETFD) != -1; }
+
+// Opens engines that run out of memory at every step of opening a state, up to the first
+// that opens; exits with 1 as soon as a standard stream that was open has been closed.
+void OpenAtEveryFailingStep()
+{
+    const bool wasOpen[] = {IsOpen(STDIN_FILENO), IsOpen(STDOUT_FILENO), IsOpen(STDERR_FILENO)};
+    for (int grants = 0;; ++grants) {
+        int grantsLeft = grants;
+        const bool started = ScriptEngine(AllocateCounted, &grantsLeft).IsStarted() == 1;
+        for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (wasOpen[descriptor] && !IsOpen(descriptor)) std::_Exit(1);
+        }
+        if (started) std::_Exit(0);
+    }
+}
+
+}  // namespace
+
+// A state that runs out of memory while its io library is being opened holds handles of the
+// process's standard streams; closing that state must not close them.
+TEST(LimitTest, StateThatCannotBeOpenedLeavesTheStandardStreamsOpen)
+{
+    EXPECT_EXIT(OpenAtEveryFailingStep(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LimitTest, StopAndDestructionReturnAllMemory)
