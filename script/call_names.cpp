@@ -1,5 +1,7 @@
 #include "script/call_names.h"
 
+#include <new>
+
 #include "script/lua_text.h"
 #include "script/protected_call.h"
 
@@ -24,37 +26,38 @@ void CallNames::Reserve(lua_State* L, int runnerRef)
     lua_settop(L, top);
 }
 
-void CallNames::PushAndKeep(lua_State* L, const std::u16string& name, const Key& key)
+void CallNames::PushAndKeep(lua_State* L, const std::u16string& name, std::size_t hash)
 {
     PushText(L, name);
     Entry* chosen = nullptr;
-    for (int step = 0; step < kReach && chosen == nullptr; ++step) {
-        Entry& entry = entries_[(key.hash + step) & (kSlots - 1)];
-        if (entry.ref != LUA_NOREF && entry.key.size == kUnused) chosen = &entry;
+    for (Entry& entry : entries_) {
+        if (entry.ref != LUA_NOREF && !entry.kept) {
+            chosen = &entry;
+            break;
+        }
     }
-    // A full reach: its slots give way in turn.
-    for (int step = 0; step < kReach && chosen == nullptr; ++step) {
-        Entry& entry = entries_[(key.hash + (nextVictim_ + step) % kReach) & (kSlots - 1)];
+    // None free: the slots give way in turn.
+    for (unsigned step = 0; step < kSlots && chosen == nullptr; ++step) {
+        Entry& entry = entries_[nextVictim_++ % kSlots];
         if (entry.ref != LUA_NOREF) chosen = &entry;
     }
-    ++nextVictim_;
     if (chosen == nullptr) return;  // no slot reserved
-    // Unused until both halves agree, should copying the name fail.
-    chosen->key.size = kUnused;
+    chosen->kept = false;
     lua_pushvalue(L, -1);
     lua_rawseti(L, LUA_REGISTRYINDEX, chosen->ref);
-    if (key.size > 16) {
+    try {
         chosen->name = name;
-    } else {
-        chosen->name.clear();  // the key holds it all
+    } catch (const std::bad_alloc&) {
+        return;  // the call goes on with the name unkept
     }
-    chosen->key = key;
+    chosen->hash = hash;
+    chosen->kept = true;
 }
 
 void CallNames::Clear()
 {
     for (Entry& entry : entries_) {
-        entry.key.size = kUnused;
+        entry.kept = false;
         entry.ref = LUA_NOREF;
         entry.name.clear();
         entry.name.shrink_to_fit();

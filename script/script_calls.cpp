@@ -73,11 +73,11 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     if (!started) return EngineError(script::kNotStartedMessage);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
-    const script::CallNames::Key nameKey = script::CallNames::KeyOf(name);
-    const int nameRef = callNames_.Find(name, nameKey);
+    const std::size_t nameHash = script::CallNames::HashOf(name);
+    const int nameRef = callNames_.Find(name, nameHash);
     const int directArgCount = nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
     const int status = directArgCount >= 0 ? lua_pcall(luaState, directArgCount, wanted, 0)
-                                           : CallByNameProtected(name, nameKey, nameRef, wanted);
+                                           : CallByNameProtected(name, nameHash, nameRef, wanted);
     if (status != 0) return Fail(status);
     // A fixed count of results is always there (nil-padded); with all results, only a value
     // this call returned is taken, never one an earlier operation left.
@@ -90,8 +90,8 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
 // not kept, which is then kept. Gives Lua's status.
 // (Kept out of CallFunction, and the direct call's steps inlined into it, so that the common
 // call carries none of this one's set-up.)
-[[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name,
-                                                        const script::CallNames::Key& nameKey, int nameRef, int wanted)
+[[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name, std::size_t nameHash, int nameRef,
+                                                        int wanted)
 {
     if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
     return script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
@@ -103,7 +103,7 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
         if (nameRef != LUA_NOREF) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
         } else {
-            callNames_.PushAndKeep(L, name, nameKey);
+            callNames_.PushAndKeep(L, name, nameHash);
         }
         lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
         for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);

@@ -84,7 +84,7 @@ private:
     void ReportFileFailure();
     bool ChunkIsOnTop() const;
     int PushCallDirectly(int nameRef, int wanted, int top);
-    int CallByNameProtected(const std::u16string& name, const script::CallNames::Key& nameKey, int nameRef, int wanted);
+    int CallByNameProtected(const std::u16string& name, std::size_t nameHash, int nameRef, int wanted);
     void KeepResult();
 
     lua_Alloc allocate_;
