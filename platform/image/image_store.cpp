@@ -4,9 +4,9 @@
 
 namespace platform {
 
-namespace {
+std::vector<std::unique_ptr<Image>> loadedImages;
 
-std::vector<std::unique_ptr<Image>> gImages;  // handle n is element n - 1
+namespace {
 
 bool AllOpaque(const std::vector<std::uint32_t>& pixels)
 {
@@ -28,14 +28,8 @@ int AddImage(DecodedImage&& decoded, ImageLook look)
     image->pixels = std::move(decoded.argb);
     // Prepared now rather than at the first draw, which would fall in the middle of a frame.
     PrepareForDrawing(*image);
-    gImages.push_back(std::move(image));
-    return int(gImages.size());
-}
-
-Image* FindImage(int handle)
-{
-    if (handle <= 0 || std::size_t(handle) > gImages.size()) return nullptr;
-    return gImages[handle - 1].get();
+    loadedImages.push_back(std::move(image));
+    return int(loadedImages.size());
 }
 
 void PrepareForDrawing(Image& image)
@@ -66,6 +60,6 @@ void PrepareForDrawing(Image& image)
     image.prepared = true;
 }
 
-void ForgetAllImages() { gImages.clear(); }
+void ForgetAllImages() { loadedImages.clear(); }
 
 }  // namespace platform

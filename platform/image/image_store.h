@@ -1,7 +1,9 @@
 // The loaded images behind the integer handles, with the copies the rasteriser draws from.
 // Internal to the platform layer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/image/image_decode.h"
@@ -33,8 +35,16 @@ struct Image {
 // (handles count up from 1). Throws std::bad_alloc, adding nothing, when memory runs out.
 int AddImage(DecodedImage&& decoded, ImageLook look);
 
-// nullptr for 0 and for handles that name no image.
-Image* FindImage(int handle);
+// The images, handle n at element n - 1; changed only by the functions here.
+extern std::vector<std::unique_ptr<Image>> loadedImages;
+
+// nullptr for 0 and for handles that name no image. Inline, for reading pixels looks the image
+// up for every pixel.
+inline Image* FindImage(int handle)
+{
+    if (handle <= 0 || std::size_t(handle) > loadedImages.size()) return nullptr;
+    return loadedImages[handle - 1].get();
+}
 
 // Makes the drawing copies current.
 void PrepareForDrawing(Image& image);
