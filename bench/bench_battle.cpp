@@ -8,15 +8,11 @@
 // against the number of ships spawned (prepared battles).
 //
 //   bench_battle [--frames N] [--scaling-frames N] [--repeats N] [--no-scaling] [--pure-logic]
-//                [--plain-enemy-walk] [--plain-push-walk] [--ships N] [--slowest N] [--trace FILE]
+//                [--ships N] [--slowest N] [--trace FILE]
 //
 // --pure-logic leaves out the drawing run; --repeats N sets the rounds over the prepared battles
-// (medians taken); --plain-enemy-walk has the computer's ships search every ship for the nearest
-// enemy instead of the enemy grid (game/enemy_grid.h; the same battle, slower); --plain-push-walk
-// has every blast of a burst walk every ship instead of the push batch (game/push_batch.h; the
-// same battle, slower); --ships N runs
-// only the prepared battle of N ships (for profiling); --slowest N lists the N slowest frames of
-// the largest battle's drawing run.
+// (medians taken); --ships N runs only the prepared battle of N ships (for profiling); --slowest N
+// lists the N slowest frames of the largest battle's drawing run.
 // With --trace the largest battle's trace goes to FILE ("-": standard output) and nothing is
 // timed (with --pure-logic, the trace of the emptied run).
 #include <algorithm>
@@ -31,7 +27,6 @@
 #include "harness/allocation_counter.h"
 #include "harness/battle_run.h"
 #include "harness/battle_trace.h"
-#include "harness/game_hooks.h"
 #include "game/records.h"
 #include "harness/draw_hooks.h"
 #include "platform/draw.h"
@@ -389,7 +384,7 @@ int main(int argc, char** argv)
     const char* tracePath = nullptr;
     const char* usage =
         "usage: bench_battle [--frames N] [--scaling-frames N] [--repeats N] [--no-scaling] [--pure-logic] "
-        "[--plain-enemy-walk] [--plain-push-walk] [--ships N] [--slowest N] [--trace FILE]\n";
+        "[--ships N] [--slowest N] [--trace FILE]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -407,10 +402,6 @@ int main(int argc, char** argv)
             scaling = false;
         } else if (arg == "--pure-logic") {
             drawing = false;
-        } else if (arg == "--plain-enemy-walk") {
-            SetEnemyGridEnabled(false);
-        } else if (arg == "--plain-push-walk") {
-            SetPushBatchEnabled(false);
         } else if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else {

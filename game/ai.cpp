@@ -2,7 +2,6 @@
 #include <cmath>
 #include <utility>
 
-#include "game/enemy_grid.h"
 #include "game/game.h"
 #include "platform/random.h"
 
@@ -21,9 +20,15 @@ constexpr float kEvasionSpeedFraction = 0.5f;
 constexpr int kFireCone = 45;
 constexpr int kFireRange = 640;
 
+int WholeDistance(double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+}
+
 // Looks for the nearest enemy from a point just ahead of the nose; returns its whole
-// distance, or kNoEnemyDistance with the ship targeting itself when there is none. The enemy
-// grid, where it covers the search, finds the ship the walk would.
+// distance, or kNoEnemyDistance with the ship targeting itself when there is none.
 int SearchTarget(TShip& ship, TShipList& ships)
 {
     int distance = kNoEnemyDistance;
@@ -31,20 +36,14 @@ int SearchTarget(TShip& ship, TShipList& ships)
     const float probeX = static_cast<float>(ship.x + double(sinTable[a]) * double(kProbeDistance));
     const float probeY = static_cast<float>(ship.y - double(cosTable[a]) * double(kProbeDistance));
     ship.target = &ship;
-    if (&ships == &shipList && EnemyGridCovers(probeX, probeY)) {
-        const NearestEnemy nearest = NearestEnemyInGrid(probeX, probeY, ship.team, kNoEnemyDistance);
-        if (nearest.ship) ship.target = nearest.ship;
-        distance = nearest.distance;
-    } else {
-        ships.ForEach([&](TShip& other) {
-            if (other.team == ship.team) return;
-            const int d = WholeDistance(probeX, probeY, other.x, other.y);
-            if (d < distance) {  // strict: the earlier of two equally near ships wins
-                distance = d;
-                ship.target = &other;
-            }
-        });
-    }
+    ships.ForEach([&](TShip& other) {
+        if (other.team == ship.team) return;
+        const int d = WholeDistance(probeX, probeY, other.x, other.y);
+        if (d < distance) {  // strict: the earlier of two equally near ships wins
+            distance = d;
+            ship.target = &other;
+        }
+    });
     ship.retargetTimer = static_cast<int>(platform::RandomReal(kRetargetMin, kRetargetMax));
     return distance;
 }

@@ -1,7 +1,6 @@
 // The battle loop: set-up, then one frame per pass until the closing prompt is confirmed.
 #include "game/battle.h"
 
-#include "game/enemy_grid.h"
 #include "game/game.h"
 #include "game/laser_grid.h"
 #include "game/observer.h"
@@ -18,7 +17,6 @@ void RunControlPass(BattleLoopState& battle)
     } else {
         playerAlive = 0;
     }
-    const EnemyGridScope enemyGrid;  // ships stand still while they steer
     // A ship steers by its target's place and speeds: the target of a ship some places ahead is
     // fetched into the cache while the ships before it steer.
     const auto fetchTarget = [](const TShip& ahead) {

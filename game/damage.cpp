@@ -8,7 +8,6 @@
 
 #include "game/game.h"
 #include "game/laser_grid.h"
-#include "game/push_batch.h"
 #include "game/records.h"
 #include "game/observer.h"
 #include "platform/random.h"
@@ -102,14 +101,10 @@ void DestroyShip(TShip& victim, const TShip& firer, float hitX, float hitY)
                     " tonnes of shipping.");
 
     const int burst = static_cast<int>(victim.radius / double(2.0f));
-    {
-        // The burst's blasts share their point; the batch gives each ship their pushes in one go.
-        const PushBatch pushes;
-        for (int i = 0; i < burst; ++i) {
-            const double scale = platform::RandomReal(double(victim.radius) * double(kBurstScaleLow),
-                                                      double(victim.radius) * double(kBurstScaleHigh));
-            SpawnExplosion(hitX, hitY, static_cast<float>(scale), victim.radius);
-        }
+    for (int i = 0; i < burst; ++i) {
+        const double scale = platform::RandomReal(double(victim.radius) * double(kBurstScaleLow),
+                                                  double(victim.radius) * double(kBurstScaleHigh));
+        SpawnExplosion(hitX, hitY, static_cast<float>(scale), victim.radius);
     }
 
     RemoveShip(&victim);

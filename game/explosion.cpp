@@ -1,12 +1,7 @@
 // Explosion particles and the push that a large blast gives nearby ships.
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 #include "game/game.h"
-#include "game/observer.h"
-#include "game/push_batch.h"
 #include "game/records.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -27,98 +22,25 @@ bool InsideViewWindow(float x, float y)
            y < double(cameraY) + cullBottom;
 }
 
-// A ship's distance to a blast point, as the push measures it.
-float PushDistance(const TShip& ship, float x, float y)
-{
-    const double dx = double(ship.x) - x;
-    const double dy = double(ship.y) - y;
-    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
-}
-
-// The table index of a ship's bearing to a blast point.
-int PushBearingIndex(const TShip& ship, float x, float y)
-{
-    float bearing = static_cast<float>(Bearing(ship.x, ship.y, x, y));
-    if (bearing < 0) bearing = static_cast<float>(bearing + double(360.0f));
-    return static_cast<int>(bearing);
-}
-
-// Pushes a ship in range away from the blast point, harder when closer and smaller.
-void ApplyPush(TShip& ship, double range, float distance, int bearingIndex)
-{
-    const float strength = static_cast<float>((range - distance) * double(kPushStrength) / ship.radius);
-    ship.pushVX = static_cast<float>(ship.pushVX - double(sinTable[bearingIndex]) * strength);
-    ship.pushVY = static_cast<float>(ship.pushVY + double(cosTable[bearingIndex]) * strength);
-}
-
-// ---- The batch (push_batch.h).
-
-struct HeldBlast {
-    float x, y;
-    double range;
-};
-
-int batchDepth = 0;  // open batches; the outermost applies the held blasts
-// Kept between bursts, so that holding blasts allocates nothing once it has grown.
-std::vector<HeldBlast> heldBlasts;
-
-// The same point: the same bits, so that the sign of a zero counts and no NaN matches.
-bool SamePoint(float ax, float ay, float bx, float by)
-{
-    return std::bit_cast<std::uint32_t>(ax) == std::bit_cast<std::uint32_t>(bx) &&
-           std::bit_cast<std::uint32_t>(ay) == std::bit_cast<std::uint32_t>(by);
-}
-
-// Every held blast in its order, ship by ship: the distance and bearing of a ship to a point
-// are worked out at the first blast there that needs them and kept for the next ones there.
-void ApplyHeldBlasts()
-{
-    if (heldBlasts.empty()) return;
-    shipList.ForEach([](TShip& ship) {
-        const HeldBlast* point = nullptr;
-        float distance = 0;
-        int bearingIndex = -1;
-        for (const HeldBlast& blast : heldBlasts) {
-            if (!point || !SamePoint(blast.x, blast.y, point->x, point->y)) {
-                point = &blast;
-                distance = PushDistance(ship, blast.x, blast.y);
-                bearingIndex = -1;
-            }
-            if (distance >= blast.range) continue;
-            if (bearingIndex < 0) bearingIndex = PushBearingIndex(ship, blast.x, blast.y);
-            ApplyPush(ship, blast.range, distance, bearingIndex);
-        }
-    });
-    heldBlasts.clear();
-}
-
-// Pushes every ship within range away from the blast point (or holds the blast back for the
-// open batch, which gives the same pushes).
+// Pushes every ship within range away from the blast point, harder when closer and smaller.
 void PushShips(float x, float y, float scale)
 {
     const double range = double(scale) * double(kPushRangePerScale);
-    if (batchDepth > 0) {
-        heldBlasts.push_back({x, y, range});
-        return;
-    }
     shipList.ForEach([&](TShip& ship) {
-        const float distance = PushDistance(ship, x, y);
+        const double dx = double(ship.x) - x;
+        const double dy = double(ship.y) - y;
+        const float distance = static_cast<float>(std::sqrt(dx * dx + dy * dy));
         if (distance >= range) return;
-        ApplyPush(ship, range, distance, PushBearingIndex(ship, x, y));
+        const float strength = static_cast<float>((range - distance) * double(kPushStrength) / ship.radius);
+        float bearing = static_cast<float>(Bearing(ship.x, ship.y, x, y));
+        if (bearing < 0) bearing = static_cast<float>(bearing + double(360.0f));
+        const int i = static_cast<int>(bearing);
+        ship.pushVX = static_cast<float>(ship.pushVX - double(sinTable[i]) * strength);
+        ship.pushVY = static_cast<float>(ship.pushVY + double(cosTable[i]) * strength);
     });
 }
 
 }  // namespace
-
-PushBatch::PushBatch() : holds_(PushBatchEnabled())
-{
-    if (holds_) ++batchDepth;
-}
-
-PushBatch::~PushBatch()
-{
-    if (holds_ && --batchDepth == 0) ApplyHeldBlasts();
-}
 
 void SpawnExplosion(float x, float y, float scale, float spread)
 {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "game/grid_cell.h"
 #include "game/observer.h"
 
 namespace {
@@ -44,7 +43,16 @@ inline bool WithinReach(const Entry& entry, double x, double y, double reach)
     return !(std::fabs(double(entry.x) - x) > reach) && !(std::fabs(double(entry.y) - y) > reach);
 }
 
-int CellIndex(double at, double origin, int count) { return ClampedCell(at, origin, kCellSize, count); }
+// floor((at - origin) / kCellSize), clamped to 0 .. count - 1; NaN gives 0. The cell size is a
+// power of two, so multiplying by its inverse is exact; at or above 0 the conversion's
+// truncation is the floor, and below 0 the cell is 0 either way.
+int CellIndex(double at, double origin, int count)
+{
+    const double cell = (at - origin) * (1 / kCellSize);
+    if (!(cell >= 0)) return 0;
+    if (cell >= count) return count - 1;
+    return static_cast<int>(cell);
+}
 
 void Build()
 {

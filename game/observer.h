@@ -1,8 +1,9 @@
 // The game's seam to whoever watches it run: it tells of its battles' set-up and frames, of the
 // sounds it starts and their rate changes and of the music channel's answers, and it asks
-// whether its indexes stand in for their plain walks. Which side answers is chosen when a
-// program is linked: the shipped program links game/observer_none.cpp (nobody listens, every
-// index on), tests and benchmarks the harness's hooks and switches (harness/game_hooks.h).
+// whether the laser grid stands in for the plain walk of the lasers. Which side answers is
+// chosen when a program is linked: the shipped program links game/observer_none.cpp (nobody
+// listens, the grid on), tests and benchmarks the harness's hooks and switch
+// (harness/game_hooks.h).
 #pragma once
 
 struct BattleLoopState;
@@ -29,9 +30,6 @@ void NoteSoundStarted(const SoundStart& start);
 void NoteChannelRate(const ChannelRate& change);
 void NoteMusicAsked(bool playing);  // whether the music channel still plays
 
-// The indexes give the results of their plain walks (tests compare the two); each is on unless
+// The laser grid gives the results of the plain walk (tests compare the two); it is on unless
 // switched off.
 bool LaserGridEnabled();
-bool EnemyGridEnabled();
-bool EnemyGridForEveryField();  // whether the enemy grid answers for small fields too (tests)
-bool PushBatchEnabled();

@@ -1,5 +1,5 @@
-// The shipped program's side of the game's seam to an observer: nobody listens, and every
-// index is on.
+// The shipped program's side of the game's seam to an observer: nobody listens, and the laser
+// grid is on.
 #include "game/observer.h"
 
 void NoteBattleSetUp() {}
@@ -9,6 +9,3 @@ void NoteChannelRate(const ChannelRate&) {}
 void NoteMusicAsked(bool) {}
 
 bool LaserGridEnabled() { return true; }
-bool EnemyGridEnabled() { return true; }
-bool EnemyGridForEveryField() { return false; }
-bool PushBatchEnabled() { return true; }

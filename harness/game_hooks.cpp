@@ -5,9 +5,6 @@ namespace {
 TraceHooks traceHooks;
 BattleFrameHook frameHook = nullptr;
 bool laserGrid = true;
-bool enemyGrid = true;
-bool enemyGridAlways = false;
-bool pushBatch = true;
 
 }  // namespace
 
@@ -15,12 +12,6 @@ void SetTraceHooks(const TraceHooks& hooks) { traceHooks = hooks; }
 void SetBattleFrameHook(BattleFrameHook hook) { frameHook = hook; }
 
 void SetLaserGridEnabled(bool enabled) { laserGrid = enabled; }
-void SetEnemyGridEnabled(bool enabled, bool always)
-{
-    enemyGrid = enabled;
-    enemyGridAlways = always;
-}
-void SetPushBatchEnabled(bool enabled) { pushBatch = enabled; }
 
 void NoteBattleSetUp()
 {
@@ -48,6 +39,3 @@ void NoteMusicAsked(bool playing)
 }
 
 bool LaserGridEnabled() { return laserGrid; }
-bool EnemyGridEnabled() { return enemyGrid; }
-bool EnemyGridForEveryField() { return enemyGridAlways; }
-bool PushBatchEnabled() { return pushBatch; }

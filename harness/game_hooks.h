@@ -1,5 +1,5 @@
-// What tests and benchmarks hear of the game, and the switches of its indexes: the harness's
-// side of the game's seam (game/observer.h). No hook is set and every index is on by default.
+// What tests and benchmarks hear of the game, and the switch of its laser grid: the harness's
+// side of the game's seam (game/observer.h). No hook is set and the grid is on by default.
 #pragma once
 #include "game/observer.h"
 
@@ -15,8 +15,5 @@ void SetTraceHooks(const TraceHooks& hooks);  // TraceHooks{} for none
 using BattleFrameHook = void (*)(const BattleLoopState& battle, bool starting);
 void SetBattleFrameHook(BattleFrameHook hook);
 
-// The switches between each index (on) and its plain walk of every ship or laser. By default
-// the enemy grid leaves a small field to the plain walk; `always` has it answer for every field.
+// The switch between the laser grid (on) and the plain walk of every laser.
 void SetLaserGridEnabled(bool enabled);
-void SetEnemyGridEnabled(bool enabled, bool always = false);
-void SetPushBatchEnabled(bool enabled);

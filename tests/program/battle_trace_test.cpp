@@ -113,8 +113,6 @@ void ExpectKeptTrace()
 TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
 {
     ASSERT_TRUE(LaserGridEnabled());
-    ASSERT_TRUE(EnemyGridEnabled());
-    ASSERT_TRUE(PushBatchEnabled());
     ExpectKeptTrace();
 }
 
@@ -124,32 +122,6 @@ TEST(BattleTraceTest, PlainLaserWalkGivesTheKeptTrace)
     SetLaserGridEnabled(false);
     ExpectKeptTrace();
     SetLaserGridEnabled(true);
-}
-
-// The enemy grid only saves work too: the nearest-enemy search through the grid for every
-// field (the golden battle's is too small for it by default) and walking every ship give the
-// same battle. (equal_trace_test.cpp compares the two in a battle of 800 ships.)
-TEST(BattleTraceTest, EnemyGridForEveryFieldGivesTheKeptTrace)
-{
-    SetEnemyGridEnabled(true, true);
-    ExpectKeptTrace();
-    SetEnemyGridEnabled(true);
-}
-
-TEST(BattleTraceTest, PlainEnemyWalkGivesTheKeptTrace)
-{
-    SetEnemyGridEnabled(false);
-    ExpectKeptTrace();
-    SetEnemyGridEnabled(true);
-}
-
-// The push batch only saves work as well: one walk of every ship for each blast of a burst
-// gives the same battle. (equal_trace_test.cpp compares the two in a battle of 800 ships.)
-TEST(BattleTraceTest, PlainPushWalkGivesTheKeptTrace)
-{
-    SetPushBatchEnabled(false);
-    ExpectKeptTrace();
-    SetPushBatchEnabled(true);
 }
 
 }  // namespace

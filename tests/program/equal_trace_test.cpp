@@ -1,17 +1,13 @@
-// Switches that only save work must leave the battle as it was, its trace byte for byte:
-// - the pure logic benchmark (bench_battle) runs its battles with every drawing call emptied
-//   (platform::SetDrawCallsEmptied): traced, an emptied run is the drawing run, for the golden
-//   battle and for a prepared battle of the benchmark's scaling table;
-// - the enemy grid (game/enemy_grid.h) against the plain walk of every ship, in a battle large
-//   enough for the grid (battle_trace_test.cpp holds both to the kept trace of the golden one);
-// - likewise the push batch (game/push_batch.h) against one walk of every ship for each blast.
+// Switches that only save work must leave the battle as it was, its trace byte for byte: the
+// pure logic benchmark (bench_battle) runs its battles with every drawing call emptied
+// (platform::SetDrawCallsEmptied): traced, an emptied run is the drawing run, for the golden
+// battle and for a prepared battle of the benchmark's scaling table.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "harness/battle_trace.h"
-#include "harness/game_hooks.h"
 #include "harness/draw_hooks.h"
 #include "platform/draw.h"
 
@@ -89,32 +85,5 @@ TEST(EqualTraceTest, GoldenBattleEmptiedGivesTheDrawingRunsTrace)
 }
 
 TEST(EqualTraceTest, PreparedBattleOf800EmptiedGivesTheDrawingRunsTrace) { ExpectSameTraceEmptied(kBattleOf800); }
-
-// Emptied, as the benchmark runs it.
-TEST(EqualTraceTest, PreparedBattleOf800WithThePlainEnemyWalkGivesTheGridsTrace)
-{
-    ASSERT_TRUE(EnemyGridEnabled());
-    const Traced grid = Trace(kBattleOf800, true);
-    SetEnemyGridEnabled(false);
-    const Traced walk = Trace(kBattleOf800, true);
-    SetEnemyGridEnabled(true);
-    ASSERT_EQ(grid.status, 0);
-    ASSERT_EQ(walk.status, 0);
-    ASSERT_FALSE(grid.text.empty());
-    EXPECT_EQ(FirstDifference(grid.text, walk.text), "");
-}
-
-TEST(EqualTraceTest, PreparedBattleOf800WithThePlainPushWalkGivesTheBatchsTrace)
-{
-    ASSERT_TRUE(PushBatchEnabled());
-    const Traced batch = Trace(kBattleOf800, true);
-    SetPushBatchEnabled(false);
-    const Traced walk = Trace(kBattleOf800, true);
-    SetPushBatchEnabled(true);
-    ASSERT_EQ(batch.status, 0);
-    ASSERT_EQ(walk.status, 0);
-    ASSERT_FALSE(batch.text.empty());
-    EXPECT_EQ(FirstDifference(batch.text, walk.text), "");
-}
 
 }  // namespace
