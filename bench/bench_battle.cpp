@@ -344,11 +344,6 @@ int RunScaling(int frames, int repeats, const std::vector<int>& counts)
     for (std::size_t i = 0; i < counts.size(); ++i) {
         std::printf("summary pure_logic_%d_ships_ms %.4f\n", counts[i], Median(runs[i].cpus) * 1e-3);
     }
-    if (counts.front() == 100) {
-        for (std::size_t i = 1; i < counts.size(); ++i) {
-            std::printf("summary pure_logic_%d_over_100 %.2f\n", counts[i], Median(runs[i].cpus) / base);
-        }
-    }
     return 0;
 }
 
