@@ -70,7 +70,6 @@ void DrawImage(int handle, float x, float y)
     if (DrawCallsEmptied()) return;
     Image* image = FindImage(handle);
     if (!image) return;
-    PrepareForDrawing(*image);
     DrawState state = CurrentDrawState();
     render::DrawQuad(BackBuffer(), image->source, CurrentPlacement(state, x, y, image->handleX, image->handleY),
                      CurrentPaint(state));

@@ -95,11 +95,9 @@ int ImageHeight(int handle)
     return image ? image->height : 0;
 }
 
-// The pixels stay readable at all times; the lock only marks the drawing copies stale.
-void LockImage(int handle)
-{
-    if (Image* image = FindImage(handle)) image->prepared = false;
-}
+// The pixels stay readable at all times and nothing writes them, so locking and unlocking
+// change nothing, the drawing copies made at load included.
+void LockImage(int) {}
 
 std::uint32_t ReadPixel(int handle, int x, int y)
 {
@@ -108,10 +106,7 @@ std::uint32_t ReadPixel(int handle, int x, int y)
     return image->pixels[std::size_t(y) * image->width + x];
 }
 
-void UnlockImage(int handle)
-{
-    if (Image* image = FindImage(handle)) image->prepared = false;
-}
+void UnlockImage(int) {}
 
 void FreeAllImages() { ForgetAllImages(); }
 

@@ -28,7 +28,8 @@ void SetImageHandle(int image, float x, float y);
 int ImageWidth(int image);
 int ImageHeight(int image);
 
-// Pixel access: lock, read packed ARGB (alpha 255 for formats without alpha), unlock.
+// Pixel access: lock, read packed ARGB (alpha 255 for formats without alpha), unlock. Pixels are
+// only ever read, so the lock changes nothing.
 void LockImage(int image);
 std::uint32_t ReadPixel(int image, int x, int y);
 void UnlockImage(int image);

@@ -16,25 +16,8 @@ bool AllOpaque(const std::vector<std::uint32_t>& pixels)
     return true;
 }
 
-}  // namespace
-
-int AddImage(DecodedImage&& decoded, ImageLook look)
+void BuildDrawingCopies(Image& image)
 {
-    auto image = std::make_unique<Image>();
-    image->width = decoded.width;
-    image->height = decoded.height;
-    image->hasAlpha = decoded.hasAlpha;
-    image->look = look;
-    image->pixels = std::move(decoded.argb);
-    // Prepared now rather than at the first draw, which would fall in the middle of a frame.
-    PrepareForDrawing(*image);
-    loadedImages.push_back(std::move(image));
-    return int(loadedImages.size());
-}
-
-void PrepareForDrawing(Image& image)
-{
-    if (image.prepared) return;
     // Colour keying works on files without alpha only: their black becomes transparent.
     std::vector<std::uint32_t> keyed;
     const std::vector<std::uint32_t>* straight = &image.pixels;
@@ -57,7 +40,22 @@ void PrepareForDrawing(Image& image)
     render::BuildOutline(straight->data(), image.width, image.height, source.outline);
     render::BuildTranslucentRows(straight->data(), image.width, image.height, source.translucentRows);
     source.bilinear = image.look.bilinear;
-    image.prepared = true;
+}
+
+}  // namespace
+
+int AddImage(DecodedImage&& decoded, ImageLook look)
+{
+    auto image = std::make_unique<Image>();
+    image->width = decoded.width;
+    image->height = decoded.height;
+    image->hasAlpha = decoded.hasAlpha;
+    image->look = look;
+    image->pixels = std::move(decoded.argb);
+    // Made now rather than at the first draw, which would fall in the middle of a frame.
+    BuildDrawingCopies(*image);
+    loadedImages.push_back(std::move(image));
+    return int(loadedImages.size());
 }
 
 void ForgetAllImages() { loadedImages.clear(); }

@@ -23,15 +23,14 @@ struct Image {
     bool hasAlpha = false;
     ImageLook look;
     float handleX = 0, handleY = 0;
-    std::vector<std::uint32_t> pixels;  // ARGB as the file holds them, for ReadPixel
+    std::vector<std::uint32_t> pixels;  // ARGB as the file holds them, for ReadPixel; never written
 
-    // Drawing copies, rebuilt before the first draw after a load or a lock.
-    bool prepared = false;
+    // Drawing copies, made when the image is added.
     std::vector<std::uint32_t> straightStorage, premultipliedStorage;
     render::Source source;
 };
 
-// Takes the decoded pixels, prepares them for drawing and returns the new image's handle
+// Takes the decoded pixels, makes the drawing copies and returns the new image's handle
 // (handles count up from 1). Throws std::bad_alloc, adding nothing, when memory runs out.
 int AddImage(DecodedImage&& decoded, ImageLook look);
 
@@ -45,9 +44,6 @@ inline Image* FindImage(int handle)
     if (handle <= 0 || std::size_t(handle) > loadedImages.size()) return nullptr;
     return loadedImages[handle - 1].get();
 }
-
-// Makes the drawing copies current.
-void PrepareForDrawing(Image& image);
 
 // Forgets every image; handles count from 1 again.
 void ForgetAllImages();

@@ -1,11 +1,15 @@
 // Images behind handles: loading from bytes and files, handles and their centring, pixel
-// reading as the file holds the pixels, and saving a picture as PNG.
+// reading as the file holds the pixels without touching the drawing copies, and saving a
+// picture as PNG.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+
 #include "platform/draw.h"
+#include "platform/image/image_store.h"
 #include "platform/render/framebuffer.h"
 #include "harness/headless.h"
 #include "platform/image.h"
@@ -148,6 +152,26 @@ TEST_F(ImageTest, DrawingAfterALockShowsTheSamePicture)
     ResizeBackBuffer(6, 6);
     DrawImage(image, 1, 1);
     EXPECT_EQ(BackBuffer().pixels, before);
+}
+
+// The drawing copies are made once, at load; reading the pixels does not rebuild them (a ship's
+// spawn reads its design). Seen by changing the stored pixels behind the store's back: a
+// rebuild would draw those.
+TEST_F(ImageTest, ReadingPixelsDoesNotRebuildTheDrawingCopies)
+{
+    const int image = LoadPixels(std::vector<std::uint32_t>(16, 0xFF40C080), 4, 4, true);
+    ResizeBackBuffer(6, 6);
+    DrawImage(image, 1, 1);
+    const std::vector<std::uint32_t> asLoaded = BackBuffer().pixels;
+
+    std::vector<std::uint32_t>& stored = FindImage(image)->pixels;
+    std::fill(stored.begin(), stored.end(), 0xFFFF0000u);
+    LockImage(image);
+    ReadPixel(image, 0, 0);
+    UnlockImage(image);
+    ResizeBackBuffer(6, 6);
+    DrawImage(image, 1, 1);
+    EXPECT_EQ(BackBuffer().pixels, asLoaded);
 }
 
 TEST_F(ImageTest, LoadsFromAFileAndNamesTheFileOnFailure)
