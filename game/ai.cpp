@@ -84,6 +84,8 @@ bool MayFire(const TShip& ship, int turningDistance, int distance)
     return ship.fireCooldown <= 0 && ship.target != &ship && turningDistance < kFireCone && distance < kFireRange;
 }
 
+}  // namespace
+
 void DecayTurnRate(TShip& ship, double step)
 {
     if (ship.turnSpeed > 0) {
@@ -94,8 +96,6 @@ void DecayTurnRate(TShip& ship, double step)
         if (ship.turnSpeed > 0) ship.turnSpeed = 0;
     }
 }
-
-}  // namespace
 
 void ControlAIShip(TShip& ship, TShipList& ships)
 {

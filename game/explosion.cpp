@@ -16,12 +16,6 @@ constexpr int kFrameStep = 100;        // ms taken off at each change
 constexpr int kFrameCount = 25;
 constexpr int kLastOpaqueFrame = 14;
 
-bool InsideViewWindow(float x, float y)
-{
-    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight && y > double(cameraY) + cullTop &&
-           y < double(cameraY) + cullBottom;
-}
-
 // Pushes every ship within range away from the blast point, harder when closer and smaller.
 void PushShips(float x, float y, float scale)
 {

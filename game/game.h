@@ -16,6 +16,8 @@ void LoadShipImages();
 void ClearBattle();
 // Sets the arena bounds, the view window and the screen centre from the open display's size.
 void FitViewToDisplay();
+// Whether a world point lies strictly inside the view window around the camera.
+bool InsideViewWindow(float x, float y);
 // Loads an asset or ends the program with a message that names the file.
 int LoadImageOrFail(const std::string& path, int flags);
 int LoadSoundOrFail(const std::string& path);
@@ -57,6 +59,8 @@ void UpdateLasers();
 // Ship control.
 void ControlAIShip(TShip& ship, TShipList& ships);
 void ControlPlayerShip(TShip& ship);
+// Moves the turn rate of a ship that is not turning one step toward 0, without crossing it.
+void DecayTurnRate(TShip& ship, double step);
 
 // Explosions.
 void SpawnExplosion(float x, float y, float scale, float spread);

@@ -12,12 +12,6 @@ constexpr float kLife = 3000.0f;
 constexpr float kFlightSpeed = 0.15f;
 constexpr float kFadeTime = 250.0f;
 
-bool InViewWindow(float x, float y)
-{
-    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight && y > double(cameraY) + cullTop &&
-           y < double(cameraY) + cullBottom;
-}
-
 }  // namespace
 
 void FireLaser(TShip& ship)
@@ -61,7 +55,7 @@ void UpdateLasers()
         const int a = static_cast<int>(laser.angle);
         laser.x = static_cast<float>(laser.x + double(sinTable[a]) * double(kFlightSpeed) * double(frameTime));
         laser.y = static_cast<float>(laser.y - double(cosTable[a]) * double(kFlightSpeed) * double(frameTime));
-        if (!InViewWindow(laser.x, laser.y)) return;
+        if (!InsideViewWindow(laser.x, laser.y)) return;
 
         if (laser.life < kFadeTime) {
             platform::SetAlpha(static_cast<float>(double(laser.life) / double(kFadeTime)));

@@ -35,12 +35,8 @@ void ChangeTurnRate(TShip& ship)
     } else if (EitherHeld(platform::vk::D, platform::vk::Right)) {
         ship.turnSpeed = static_cast<float>(ship.turnSpeed + step);
         if (ship.turnSpeed > ship.maxTurnSpeed) ship.turnSpeed = ship.maxTurnSpeed;
-    } else if (ship.turnSpeed > 0) {
-        ship.turnSpeed = static_cast<float>(ship.turnSpeed - step);
-        if (ship.turnSpeed < 0) ship.turnSpeed = 0;
     } else {
-        ship.turnSpeed = static_cast<float>(ship.turnSpeed + step);
-        if (ship.turnSpeed > 0) ship.turnSpeed = 0;
+        DecayTurnRate(ship, step);
     }
 }
 

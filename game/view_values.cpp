@@ -1,4 +1,5 @@
-// The battlefield bounds, view window and screen centre, derived from the display size.
+// The battlefield bounds, view window and screen centre, derived from the display size, and the
+// test of the view window.
 #include "game/game.h"
 #include "platform/display.h"
 
@@ -14,4 +15,10 @@ void FitViewToDisplay()
     cullRight = static_cast<int>(double(width) * double(1.2f));
     screenCenterX = width / 2;
     screenCenterY = height / 2;
+}
+
+bool InsideViewWindow(float x, float y)
+{
+    return x > double(cameraX) + cullLeft && x < double(cameraX) + cullRight && y > double(cameraY) + cullTop &&
+           y < double(cameraY) + cullBottom;
 }
