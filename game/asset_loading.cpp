@@ -7,12 +7,13 @@
 #include "platform/program.h"
 #include "platform/sound.h"
 
-int LoadImageOrFail(const std::string& path, int flags)
+int LoadedImageOrFail(int image)
 {
-    const int image = platform::LoadImage(path, flags);
     if (image == 0) platform::Fail("Cannot load image " + platform::LastImageError());
     return image;
 }
+
+int LoadImageOrFail(const std::string& path, int flags) { return LoadedImageOrFail(platform::LoadImage(path, flags)); }
 
 int LoadSoundOrFail(const std::string& path)
 {

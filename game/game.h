@@ -21,6 +21,9 @@ bool InsideViewWindow(float x, float y);
 // Loads an asset or ends the program with a message that names the file.
 int LoadImageOrFail(const std::string& path, int flags);
 int LoadSoundOrFail(const std::string& path);
+// The image a load gave, or the end of the program with the image loader's reason for the
+// failed load (which names the file) when it gave 0.
+int LoadedImageOrFail(int image);
 
 // Battle loop, frame timing and camera.
 void RunBattle();

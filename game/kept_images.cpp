@@ -26,6 +26,5 @@ void ForgetKeptImages() { keptImages.clear(); }
 
 int LoadKeptImageOrFail(const std::string& path, int flags)
 {
-    const int image = LoadKeptImage(path, flags);
-    return image != 0 ? image : LoadImageOrFail(path, flags);  // tries once more and ends with the reason
+    return LoadedImageOrFail(LoadKeptImage(path, flags));
 }
