@@ -1,5 +1,6 @@
 // One frame of a ship: cooldown, turning, movement with its push, the arena's bounds, the
-// team count and tint, the fade-in and the drawing; smoke and hits are resolved inside.
+// team count and tint, the pick of the ship handed to the player, the fade-in and the drawing;
+// smoke and hits are resolved inside.
 #include <cmath>
 
 #include "game/game.h"
@@ -63,18 +64,22 @@ void Bound(float& position, float& push, int low, int high)
     }
 }
 
-void CountAndTint(TShip& ship)
+bool IsPlayersShip(const TShip& ship) { return ship.team == 1 && ship.controller == kSteeredByPlayer; }
+
+// Counts the ship for its team and tints it in the team's colour (the player's own ship in
+// the player's); a ship of no team is neither.
+void CountAndTint(const TShip& ship)
 {
     if (!IsTeam(ship.team)) return;
     ++teamAlive[ship.team];
-    if (ship.team == 1 && ship.controller == kSteeredByPlayer) {
-        platform::SetColor(kPlayerShipColour.red, kPlayerShipColour.green, kPlayerShipColour.blue);
-        return;
-    }
-    // While the player has no ship, the last computer-steered White ship is handed over.
-    if (ship.team == 1 && playerAlive == 0) nextPlayerShip = &ship;
-    const TeamColour& colour = kTeamColours[ship.team];
+    const TeamColour& colour = IsPlayersShip(ship) ? kPlayerShipColour : kTeamColours[ship.team];
     platform::SetColor(colour.red, colour.green, colour.blue);
+}
+
+// While the player has no ship, the last computer-steered White ship is the one handed over.
+void PickShipToHandOver(TShip& ship)
+{
+    if (ship.team == 1 && !IsPlayersShip(ship) && playerAlive == 0) nextPlayerShip = &ship;
 }
 
 void FadeIn(TShip& ship)
@@ -103,6 +108,7 @@ void UpdateShip(TShip& ship)
     Bound(ship.y, ship.pushVY, arenaMinY, arenaMaxY);
 
     CountAndTint(ship);
+    PickShipToHandOver(ship);
     FadeIn(ship);
     platform::SetRotation(ship.angle);
     // Every ship is drawn; the display clips what lies off screen.
