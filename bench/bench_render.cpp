@@ -154,12 +154,12 @@ std::vector<Text> RandomTexts(int count)
 struct DrawRange {
     std::size_t first = 0, last = SIZE_MAX;
 };
-DrawRange gDrawn;
+DrawRange drawnRange;
 
 template <class T>
 std::span<const T> Drawn(const std::vector<T>& list)
 {
-    std::size_t first = std::min(gDrawn.first, list.size()), last = std::min(gDrawn.last, list.size());
+    std::size_t first = std::min(drawnRange.first, list.size()), last = std::min(drawnRange.last, list.size());
     return std::span<const T>(list.data() + first, std::max(first, last) - first);
 }
 
@@ -469,7 +469,7 @@ bool SamePicture(Scene& s, const Case& c)
     std::size_t group = c.group ? c.group : c.draws, groups = 0;
     Difference worst;
     for (std::size_t first = 0; first < c.draws; first += group, ++groups) {
-        gDrawn = DrawRange{first, first + group};
+        drawnRange = DrawRange{first, first + group};
         std::fill(BackBuffer().pixels.begin(), BackBuffer().pixels.end(), c.background);
         SDL_FillRect(s.surface, nullptr, 0xFF000000u | c.background);
         c.ours(s);
@@ -478,7 +478,7 @@ bool SamePicture(Scene& s, const Case& c)
         Difference d = Compare(BackBuffer(), s.surface);
         worst.beyond16 = std::max(worst.beyond16, d.beyond16), worst.mean = std::max(worst.mean, d.mean);
     }
-    gDrawn = DrawRange{};
+    drawnRange = DrawRange{};
     bool same = worst.beyond16 <= c.apart && worst.mean <= 2;
     std::printf(
         "picture %s: %zu draws on #%06X in %zu groups; at worst %.3f%% of pixels more than 16 levels from SDL's "

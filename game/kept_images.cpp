@@ -24,7 +24,4 @@ int LoadKeptImage(const std::string& path, int flags)
 
 void ForgetKeptImages() { keptImages.clear(); }
 
-int LoadKeptImageOrFail(const std::string& path, int flags)
-{
-    return LoadedImageOrFail(LoadKeptImage(path, flags));
-}
+int LoadKeptImageOrFail(const std::string& path, int flags) { return LoadedImageOrFail(LoadKeptImage(path, flags)); }

@@ -4,25 +4,25 @@ namespace platform {
 
 namespace {
 constexpr DrawState kInitialState{255, 255, 255, 1.0f, kBlendMask, 0.0f, 1.0f, 1.0f};
-DrawState gState = kInitialState;
+DrawState state = kInitialState;
 }  // namespace
 
 void SetColor(int red, int green, int blue)
 {
-    gState.red = red;
-    gState.green = green;
-    gState.blue = blue;
+    state.red = red;
+    state.green = green;
+    state.blue = blue;
 }
-void SetAlpha(float alpha) { gState.alpha = alpha; }
-void SetBlend(int mode) { gState.blend = mode; }
-void SetRotation(float degrees) { gState.rotation = degrees; }
+void SetAlpha(float alpha) { state.alpha = alpha; }
+void SetBlend(int mode) { state.blend = mode; }
+void SetRotation(float degrees) { state.rotation = degrees; }
 void SetScale(float sx, float sy)
 {
-    gState.scaleX = sx;
-    gState.scaleY = sy;
+    state.scaleX = sx;
+    state.scaleY = sy;
 }
 
-DrawState CurrentDrawState() { return gState; }
-void ResetDrawState() { gState = kInitialState; }
+DrawState CurrentDrawState() { return state; }
+void ResetDrawState() { state = kInitialState; }
 
 }  // namespace platform

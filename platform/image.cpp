@@ -10,13 +10,13 @@ namespace platform {
 
 namespace {
 
-std::string gLastError;
-bool gAutoMidHandle = false;
+std::string lastError;
+bool autoMidHandle = false;
 
 // Keeps the reason for LastImageError; returns the handle 0 that stands for no image.
 int RecordLoadError(std::string reason)
 {
-    gLastError = std::move(reason);
+    lastError = std::move(reason);
     return 0;
 }
 
@@ -30,12 +30,12 @@ ImageLook LookFromFlags(int flags)
 int AddLoadedImage(DecodedImage&& decoded, int flags)
 {
     int handle = AddImage(std::move(decoded), LookFromFlags(flags));
-    if (gAutoMidHandle) {
+    if (autoMidHandle) {
         Image& image = *FindImage(handle);
         image.handleX = image.width * 0.5f;
         image.handleY = image.height * 0.5f;
     }
-    gLastError.clear();
+    lastError.clear();
     return handle;
 }
 
@@ -70,10 +70,10 @@ int LoadImage(std::string_view path, int flags)
     }
 }
 
-const std::string& LastImageError() { return gLastError; }
+const std::string& LastImageError() { return lastError; }
 
-void SetAutoMidHandle(bool on) { gAutoMidHandle = on; }
-bool AutoMidHandle() { return gAutoMidHandle; }
+void SetAutoMidHandle(bool on) { autoMidHandle = on; }
+bool AutoMidHandle() { return autoMidHandle; }
 
 void SetImageHandle(int handle, float x, float y)
 {

@@ -3,16 +3,16 @@
 namespace platform {
 
 namespace {
-Framebuffer gBackBuffer;
+Framebuffer backBuffer;
 }
 
-Framebuffer& BackBuffer() { return gBackBuffer; }
+Framebuffer& BackBuffer() { return backBuffer; }
 
 void ResizeBackBuffer(int width, int height)
 {
-    gBackBuffer.width = width > 0 ? width : 0;
-    gBackBuffer.height = height > 0 ? height : 0;
-    gBackBuffer.pixels.assign(std::size_t(gBackBuffer.width) * gBackBuffer.height, 0);
+    backBuffer.width = width > 0 ? width : 0;
+    backBuffer.height = height > 0 ? height : 0;
+    backBuffer.pixels.assign(std::size_t(backBuffer.width) * backBuffer.height, 0);
 }
 
 }  // namespace platform

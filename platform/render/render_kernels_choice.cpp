@@ -4,22 +4,22 @@
 namespace platform::render {
 
 namespace {
-const KernelSet* gActive = nullptr;
+const KernelSet* chosenKernels = nullptr;
 }
 
 const KernelSet& ActiveKernels()
 {
-    if (!gActive) {
+    if (!chosenKernels) {
         if (const KernelSet* avx2 = Avx2Kernels())
-            gActive = avx2;
+            chosenKernels = avx2;
         else if (const KernelSet* sse2 = Sse2Kernels())
-            gActive = sse2;
+            chosenKernels = sse2;
         else
-            gActive = &ScalarKernels();
+            chosenKernels = &ScalarKernels();
     }
-    return *gActive;
+    return *chosenKernels;
 }
 
-void UseKernels(const KernelSet& kernels) { gActive = &kernels; }
+void UseKernels(const KernelSet& kernels) { chosenKernels = &kernels; }
 
 }  // namespace platform::render
