@@ -7,7 +7,7 @@
 #include "platform/draw.h"
 #include "platform/render/framebuffer.h"
 #include "platform/image.h"
-#include "render_kernels.h"  // white-box: the renderer's private header
+#include "platform/render/render_kernels.h"  // white-box: the renderer's private header
 #include "harness/image_fixtures.h"
 
 namespace {
