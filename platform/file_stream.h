@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -20,6 +21,18 @@ inline Stream OpenBytes(std::span<const std::uint8_t> bytes)
 {
     // Opened for reading only: the bytes are never written.
     return Stream(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
+}
+
+// Runs decode on a stream over the bytes: what a decoder of streams gives for a file of them.
+template <class Decode>
+bool DecodeBytes(std::span<const std::uint8_t> bytes, std::string& error, Decode decode)
+{
+    const Stream stream = OpenBytes(bytes);
+    if (!stream) {
+        error = "out of memory";
+        return false;
+    }
+    return decode(stream.get());
 }
 
 // The stream's length in bytes (0 when it cannot be told); the position stays where it was.

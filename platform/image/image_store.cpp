@@ -62,4 +62,11 @@ void PrepareForDrawing(Image& image)
 
 void ForgetAllImages() { loadedImages.clear(); }
 
+std::uint64_t LoadedPixels()
+{
+    std::uint64_t pixels = 0;
+    for (const auto& image : loadedImages) pixels += std::uint64_t(image->width) * std::uint64_t(image->height);
+    return pixels;
+}
+
 }  // namespace platform

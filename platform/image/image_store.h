@@ -52,4 +52,7 @@ void PrepareForDrawing(Image& image);
 // Forgets every image; handles count from 1 again.
 void ForgetAllImages();
 
+// The pixels of all loaded images together.
+std::uint64_t LoadedPixels();
+
 }  // namespace platform
