@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/program.h"
@@ -24,27 +27,33 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
 }
 
 // The entry of folder whose name matches name without regard to case: the exact spelling
-// when it exists, else the first match in name order (so the choice does not depend on the
-// order in which the file system lists the folder). Empty when none matches.
-fs::path FindEntry(const fs::path& folder, std::string_view name)
+// when it exists (of any kind, also a link that leads nowhere), else the first match in name
+// order (so the choice does not depend on the order in which the file system lists the
+// folder). Empty with error ENOENT when none matches, or with the reason the folder could
+// not be searched.
+fs::path FindEntry(const fs::path& folder, std::string_view name, int& error)
 {
-    std::error_code error;
     fs::path exact = folder / name;
-    if (fs::exists(exact, error)) return exact;
+    struct stat entry;
+    if (::lstat(exact.c_str(), &entry) == 0) return exact;
+    error = errno;
+    if (error != ENOENT) return {};
 
+    std::error_code listing;
     fs::path found;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path& entry = it->path();
-        const std::string entryName = entry.filename().string();
-        if (SameIgnoringCase(entryName, name) && (found.empty() || entry < found)) found = entry;
+    for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing)) {
+        const fs::path& path = it->path();
+        if (SameIgnoringCase(path.filename().string(), name) && (found.empty() || path < found)) found = path;
     }
+    if (listing) error = listing.value();
     return found;
 }
 
-}  // namespace
-
-std::string ResolvePath(std::string_view path)
+// The real path of the entry a game path names, of whatever kind; empty with the reason
+// (ENOENT when some name along the way matches nothing).
+fs::path FindGamePath(std::string_view path, int& error)
 {
+    error = ENOENT;
     std::string gamePath(path);
     for (char& c : gamePath) {
         if (c == '\\') c = '/';
@@ -64,33 +73,76 @@ std::string ResolvePath(std::string_view path)
             current /= "..";
             continue;
         }
-        current = FindEntry(current, name);
+        current = FindEntry(current, name, error);
         if (current.empty()) return {};
     }
+    error = 0;
+    return current.lexically_normal();
+}
 
-    std::error_code error;
-    if (!fs::is_regular_file(current, error)) return {};
-    return current.lexically_normal().string();
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path)
+{
+    int error = 0;
+    const fs::path found = FindGamePath(path, error);
+    struct stat file;
+    if (found.empty() || ::stat(found.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+    return found.string();
+}
+
+Stream OpenGameFile(std::string_view path, std::string& error)
+{
+    const std::string cannotOpen = "cannot open " + std::string(path) + ": ";
+    int reason = 0;
+    const fs::path found = FindGamePath(path, reason);
+    struct stat file;
+    if (!found.empty() && ::stat(found.c_str(), &file) != 0) reason = errno;
+    if (reason != 0) {
+        error = reason == ENOENT ? "file not found: " + std::string(path) : cannotOpen + std::strerror(reason);
+        return nullptr;
+    }
+    // Only a regular file is opened: opening a FIFO would wait for a writer, and opening a
+    // device may set it going.
+    if (!S_ISREG(file.st_mode)) {
+        error = cannotOpen + "not a regular file (" + KindOf(file.st_mode) + ")";
+        return nullptr;
+    }
+    // Without waiting, should the file have become a FIFO since.
+    const int descriptor = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = cannotOpen + std::strerror(errno);
+        return nullptr;
+    }
+    if (::fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) {
+        error = cannotOpen + "not a regular file";
+        ::close(descriptor);
+        return nullptr;
+    }
+    Stream stream(::fdopen(descriptor, "rb"));
+    if (!stream) {
+        error = cannotOpen + std::strerror(errno);
+        ::close(descriptor);
+    }
+    return stream;
 }
 
 bool ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    const std::string realPath = ResolvePath(path);
-    if (realPath.empty()) {
-        error = "file not found: " + std::string(path);
-        return false;
-    }
-    std::ifstream file(realPath, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + std::string(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
+    const Stream file = OpenGameFile(path, error);
+    if (!file) return false;
+    bytes.resize(StreamLength(file.get()));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         error = "cannot read " + std::string(path);
         return false;
     }

@@ -41,8 +41,8 @@ int AddLoadedImage(DecodedImage&& decoded, int flags)
 
 }  // namespace
 
-// A failed allocation anywhere on the way (the file's bytes, the pixels, the drawing copies)
-// fails the load like a damaged file, naming it: a too large image fits no budget either.
+// A failed allocation anywhere on the way (the pixels, the drawing copies) fails the load like
+// a damaged file, naming it: a too large image fits no budget either.
 int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags)
 {
     try {
@@ -58,12 +58,12 @@ int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags)
 int LoadImage(std::string_view path, int flags)
 {
     try {
-        std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!ReadWholeFile(path, bytes, error)) return RecordLoadError(std::move(error));
+        Stream file = OpenGameFile(path, error);
+        if (!file) return RecordLoadError(std::move(error));
         DecodedImage decoded;
-        if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
-        bytes = {};  // not kept while the drawing copies are made
+        if (!DecodeImage(file.get(), decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
+        file.reset();  // not kept open while the drawing copies are made
         return AddLoadedImage(std::move(decoded), flags);
     } catch (const std::bad_alloc&) {
         return RecordLoadError(std::string(path) + ": out of memory");

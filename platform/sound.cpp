@@ -51,18 +51,30 @@ Sound MakeSound(DecodedSound&& decoded)
     return sound;
 }
 
+// Keeps a decoded sound; returns its handle.
+int AddSound(DecodedSound&& decoded)
+{
+    Sound sound = MakeSound(std::move(decoded));
+    const Lock lock(soundStore.lock);
+    soundStore.sounds.push_back(std::move(sound));
+    return static_cast<int>(soundStore.sounds.size());
+}
+
 }  // namespace
 
 // A failed allocation anywhere on the way fails the load like a damaged file, naming it.
-int LoadSound(std::string_view path, int flags)
+int LoadSound(std::string_view path, int)
 {
     try {
-        std::vector<std::uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes, lastError)) return 0;
-        const int sound = LoadSoundFromMemory(bytes, flags);
-        // Like the image loader's, a file's error names the file.
-        if (sound == 0) lastError = std::string(path) + ": " + lastError;
-        return sound;
+        const Stream file = OpenGameFile(path, lastError);
+        if (!file) return 0;
+        DecodedSound decoded;
+        if (!DecodeWav(file.get(), decoded, lastError)) {
+            // Like the image loader's, a file's error names the file.
+            lastError = std::string(path) + ": " + lastError;
+            return 0;
+        }
+        return AddSound(std::move(decoded));
     } catch (const std::bad_alloc&) {
         lastError = std::string(path) + ": out of memory";
         return 0;
@@ -75,10 +87,7 @@ int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int)
     try {
         DecodedSound decoded;
         if (!DecodeWav(bytes, decoded, lastError)) return 0;
-        Sound sound = MakeSound(std::move(decoded));
-        const Lock lock(soundStore.lock);
-        soundStore.sounds.push_back(std::move(sound));
-        return static_cast<int>(soundStore.sounds.size());
+        return AddSound(std::move(decoded));
     } catch (const std::bad_alloc&) {
         lastError = "out of memory";
         return 0;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <optional>
 
+#include "platform/file_stream.h"
+
 namespace platform {
 namespace {
 
@@ -43,10 +45,11 @@ std::uint16_t FormatTag(std::span<const std::uint8_t> fmt)
     return tag;
 }
 
-bool ParseFormat(std::span<const std::uint8_t> fmt, Format& format, std::string& error)
+// fmt holds the chunk's first bytes, as many as there are up to the extensible header's size.
+bool ParseFormat(std::span<const std::uint8_t> fmt, std::uint64_t size, Format& format, std::string& error)
 {
-    if (fmt.size() < kMinFormatSize) {
-        error = "fmt chunk too short (" + std::to_string(fmt.size()) + " bytes)";
+    if (size < kMinFormatSize) {
+        error = "fmt chunk too short (" + std::to_string(size) + " bytes)";
         return false;
     }
     const std::uint16_t tag = FormatTag(fmt);
@@ -72,76 +75,147 @@ bool ParseFormat(std::span<const std::uint8_t> fmt, Format& format, std::string&
     return true;
 }
 
-void ConvertSamples(std::span<const std::uint8_t> data, const Format& format, std::vector<std::int16_t>& samples)
+// Reads the data chunk in pieces, turning each into samples. Returns false when the stream
+// gives fewer bytes than it had.
+bool ReadSamples(std::FILE* file, std::uint64_t at, std::uint64_t length, const Format& format,
+                 std::vector<std::int16_t>& samples)
 {
     const std::size_t bytesPerFrame = static_cast<std::size_t>(format.channels * format.bitsPerSample / 8);
-    const std::size_t count = data.size() / bytesPerFrame * static_cast<std::size_t>(format.channels);
+    const std::size_t count =
+        static_cast<std::size_t>(length / bytesPerFrame) * static_cast<std::size_t>(format.channels);
     samples.resize(count);
-    if (format.bitsPerSample == 8) {
-        for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>((data[i] - 128) * 256);
-    } else {
-        for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(Read16(data, 2 * i));
+    if (fseeko(file, static_cast<off_t>(at), SEEK_SET) != 0) return false;
+    const std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample / 8);
+    std::uint8_t piece[1 << 14];  // whole samples of either size
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(count - done, sizeof piece / bytesPerSample);
+        if (std::fread(piece, bytesPerSample, n, file) != n) return false;
+        const std::span<const std::uint8_t> data(piece, n * bytesPerSample);
+        if (format.bitsPerSample == 8) {
+            for (std::size_t i = 0; i < n; ++i) samples[done + i] = static_cast<std::int16_t>((data[i] - 128) * 256);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) samples[done + i] = static_cast<std::int16_t>(Read16(data, 2 * i));
+        }
+        done += n;
     }
+    return true;
 }
+
+// Reads the small pieces of a file the chunk walk asks for, a window of the file at a time: a
+// walk over many empty chunks asks for the next eight bytes again and again.
+class PieceReader {
+public:
+    explicit PieceReader(std::FILE* file) : file_(file) {}
+
+    // Reads length bytes (at most a window's) at the offset; false when the stream has fewer.
+    bool ReadAt(std::uint64_t at, std::uint8_t* into, std::size_t length)
+    {
+        if (at < windowAt_ || at + length > windowAt_ + windowLength_) {
+            if (fseeko(file_, static_cast<off_t>(at), SEEK_SET) != 0) return false;
+            windowAt_ = at;
+            windowLength_ = std::fread(window_, 1, sizeof window_, file_);
+            if (length > windowLength_) return false;
+        }
+        std::copy_n(window_ + (at - windowAt_), length, into);
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    std::uint64_t windowAt_ = 0;
+    std::size_t windowLength_ = 0;
+    std::uint8_t window_[1 << 12];
+};
 
 }  // namespace
 
-bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedSound& sound, std::string& error)
+// Reads the chunks' headers and only the bodies of the format and the data: whatever else the
+// file holds is passed over unread.
+bool DecodeWav(std::FILE* file, DecodedSound& sound, std::string& error)
 {
-    if (bytes.size() < kRiffHeaderSize) {
-        error = "truncated header (" + std::to_string(bytes.size()) + " bytes)";
+    const std::uint64_t fileSize = StreamLength(file);
+    PieceReader reader(file);
+    std::uint8_t riff[kRiffHeaderSize];
+    if (fileSize < kRiffHeaderSize || !reader.ReadAt(0, riff, kRiffHeaderSize)) {
+        error = "truncated header (" + std::to_string(fileSize) + " bytes)";
         return false;
     }
-    if (!HasId(bytes, 0, "RIFF") || !HasId(bytes, 8, "WAVE")) {
+    if (!HasId(riff, 0, "RIFF") || !HasId(riff, 8, "WAVE")) {
         error = "not a RIFF WAVE file";
         return false;
     }
     // Where the RIFF header says the file ends; a file cut short ends earlier.
-    const std::uint64_t declaredEnd = std::uint64_t{Read32(bytes, 4)} + kChunkHeaderSize;
+    const std::uint64_t declaredEnd = std::uint64_t{Read32(riff, 4)} + kChunkHeaderSize;
 
-    std::optional<std::span<const std::uint8_t>> fmt;
-    std::optional<std::span<const std::uint8_t>> data;
-    std::size_t at = kRiffHeaderSize;
-    // A last chunk may lack its pad byte: fewer bytes than a chunk header end the walk.
-    while (bytes.size() - at >= kChunkHeaderSize) {
-        const std::uint64_t size = Read32(bytes, at + 4);
-        const std::size_t body = at + kChunkHeaderSize;
+    // The format's first bytes (all that is read of it) and its length as declared.
+    std::uint8_t fmtStart[kExtensibleFormatSize];
+    std::optional<std::uint64_t> fmtSize;
+    std::optional<std::uint64_t> dataAt, dataLength;
+    std::uint64_t at = kRiffHeaderSize;
+    // A last chunk may lack its pad byte: fewer bytes than a chunk header end the walk. Once
+    // the format and the data are found, nothing further is read.
+    while (fileSize - at >= kChunkHeaderSize && !(fmtSize && dataAt)) {
+        std::uint8_t chunk[kChunkHeaderSize];
+        if (!reader.ReadAt(at, chunk, kChunkHeaderSize)) break;
+        const std::uint64_t size = Read32(chunk, 4);
+        const std::uint64_t body = at + kChunkHeaderSize;
         const std::uint64_t end = body + size;
-        const std::size_t available = bytes.size() - body;
-        if (HasId(bytes, at, "data")) {
-            if (end > bytes.size() && end > declaredEnd) {
+        const std::uint64_t available = fileSize - body;
+        if (HasId(chunk, 0, "data")) {
+            if (end > fileSize && end > declaredEnd) {
                 error = "data chunk of " + std::to_string(size) + " bytes runs past the end of the file";
                 return false;
             }
-            if (!data) data = bytes.subspan(body, std::min<std::uint64_t>(size, available));
-        } else if (HasId(bytes, at, "fmt ")) {
-            if (end > bytes.size()) {
+            if (!dataAt) {
+                dataAt = body;
+                dataLength = std::min(size, available);
+            }
+        } else if (HasId(chunk, 0, "fmt ")) {
+            if (end > fileSize) {
                 error = "truncated fmt chunk";
                 return false;
             }
-            if (!fmt) fmt = bytes.subspan(body, size);
-        } else if (end > bytes.size()) {
+            if (!fmtSize) {
+                fmtSize = size;
+                if (!reader.ReadAt(body, fmtStart,
+                                   static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof fmtStart)))) {
+                    error = "truncated fmt chunk";
+                    return false;
+                }
+            }
+        } else if (end > fileSize) {
             break;  // an unknown chunk cut short holds nothing we need
         }
-        if (end + (size & 1) >= bytes.size()) break;
-        at = static_cast<std::size_t>(end + (size & 1));
+        if (end + (size & 1) >= fileSize) break;
+        at = end + (size & 1);
     }
 
-    if (!fmt) {
+    if (!fmtSize) {
         error = "no fmt chunk";
         return false;
     }
-    if (!data) {
+    if (!dataAt) {
         error = "no data chunk";
         return false;
     }
     Format format;
-    if (!ParseFormat(*fmt, format, error)) return false;
+    if (!ParseFormat(std::span(fmtStart, static_cast<std::size_t>(std::min<std::uint64_t>(*fmtSize, sizeof fmtStart))),
+                     *fmtSize, format, error)) {
+        return false;
+    }
 
     sound.sampleRate = static_cast<int>(format.sampleRate);
     sound.channels = format.channels;
-    ConvertSamples(*data, format, sound.samples);
+    if (!ReadSamples(file, *dataAt, *dataLength, format, sound.samples)) {
+        error = "cannot read the data chunk";
+        return false;
+    }
     return true;
+}
+
+bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedSound& sound, std::string& error)
+{
+    return DecodeBytes(bytes, error, [&](std::FILE* file) { return DecodeWav(file, sound, error); });
 }
 
 }  // namespace platform

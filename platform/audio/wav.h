@@ -2,6 +2,7 @@
 // Internal to the platform layer.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct DecodedSound {
 // Decodes a whole WAV file. On failure returns false and sets error to the reason.
 // Data cut short at the end of the file keeps its whole frames; a data chunk that runs past
 // the end of what the RIFF header declares is taken as corrupt and fails.
+bool DecodeWav(std::FILE* file, DecodedSound& sound, std::string& error);
 bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedSound& sound, std::string& error);
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "image_decode.h"
 
+#include "image_store.h"
+#include "platform/file_stream.h"
+
 namespace platform {
 
 namespace {
@@ -18,21 +21,39 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 std::string PixelBudgetError(std::uint64_t width, std::uint64_t height)
 {
-    if (width * height <= kMaxImagePixels) return {};
-    return "image too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
-           std::to_string(kMaxImagePixels) + ")";
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width * height > kMaxImagePixels) {
+        return "image too large (" + size + ", more than " + std::to_string(kMaxImagePixels) + ")";
+    }
+    const std::uint64_t loaded = LoadedPixels();
+    const std::uint64_t left = loaded < kMaxLoadedPixels ? kMaxLoadedPixels - loaded : 0;
+    if (width * height > left) {
+        return "image too large beside the images loaded (" + size + ", more than the " + std::to_string(left) +
+               " left of " + std::to_string(kMaxLoadedPixels) + " for all images together)";
+    }
+    return {};
+}
+
+bool DecodeImage(std::FILE* file, DecodedImage& out, std::string& error)
+{
+    out = DecodedImage{};
+    std::uint8_t start[8];
+    const std::size_t length = std::fread(start, 1, sizeof start, file);
+    if (length == 0) {
+        error = "empty file";
+        return false;
+    }
+    std::rewind(file);
+    const std::span<const std::uint8_t> signature(start, length);
+    if (StartsWith(signature, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(file, out, error);
+    if (StartsWith(signature, {0xFF, 0xD8, 0xFF})) return DecodeJpeg(file, out, error);
+    return DecodeTga(file, out, error);
 }
 
 bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
-    if (bytes.empty()) {
-        error = "empty file";
-        return false;
-    }
-    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(bytes, out, error);
-    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return DecodeJpeg(bytes, out, error);
-    return DecodeTga(bytes, out, error);
+    return DecodeBytes(bytes, error, [&](std::FILE* file) { return DecodeImage(file, out, error); });
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Internal to the platform layer.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,15 +26,25 @@ inline constexpr int kMaxImageSide = 16384;
 // copy of them.
 inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(8192) * 8192;
 
-// Empty when the size is within the budget, else the reason ("image too large (...)").
+// All loaded images together may have no more pixels than this (twice the budget for one), so
+// that what they keep, some 12 bytes a pixel with the drawing copies, stays bounded however many
+// files claim large images. The game's own images, every file loaded at once as a long session
+// may, take less than a third of it (34 million pixels), leaving room beside them for one image
+// of the whole budget above.
+inline constexpr std::uint64_t kMaxLoadedPixels = kMaxImagePixels * 2;
+
+// Empty when an image of this size is within the budget for one image and, beside the images
+// already loaded, within the budget for all; else the reason ("image too large (...)").
 std::string PixelBudgetError(std::uint64_t width, std::uint64_t height);
 
-// Each returns false with a reason in error; out is then left empty.
-bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
-bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
+// Each reads the stream from its start as far as the format needs, and returns false with a
+// reason in error; out is then left empty.
+bool DecodePng(std::FILE* file, DecodedImage& out, std::string& error);
+bool DecodeJpeg(std::FILE* file, DecodedImage& out, std::string& error);
+bool DecodeTga(std::FILE* file, DecodedImage& out, std::string& error);
 
 // Chooses the decoder by the file's signature (TGA, having none, is the fallback).
+bool DecodeImage(std::FILE* file, DecodedImage& out, std::string& error);
 bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
 
 inline std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)

@@ -34,8 +34,7 @@ void OnMessage(j_common_ptr info, int level)
 }
 
 struct JpegReader {
-    const std::uint8_t* data;
-    std::size_t size;
+    std::FILE* file;
     // Called once the size is known; sets pixels to the image's buffer of height * width ARGB
     // words and row to one of width * 3 bytes (a scanline in RGB), or returns the reason
     // there are none.
@@ -63,7 +62,7 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
         return overBudget ? "needs more memory to decode than its pixels take (too many scans kept)" : errors->message;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reader->data, static_cast<unsigned long>(reader->size));
+    jpeg_stdio_src(&info, reader->file);
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
         info.jpeg_color_space != JCS_RGB) {
@@ -141,11 +140,11 @@ const char* AllocatePixels(void* context, int width, int height, std::uint32_t**
 
 }  // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+bool DecodeJpeg(std::FILE* file, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
     Target target{&out, nullptr, {}};
-    JpegReader reader{bytes.data(), bytes.size(), AllocatePixels, CheckSize, &target};
+    JpegReader reader{file, AllocatePixels, CheckSize, &target};
     JpegErrors errors{};
     if (const char* failure = ReadJpeg(&reader, &errors)) {
         error = std::string("JPEG: ") + failure;

@@ -8,15 +8,16 @@
 #include <new>
 
 #include "image_decode.h"
+#include "platform/file_stream.h"
 
 namespace platform {
 
 namespace {
 
 struct PngReader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t offset;
+    std::FILE* file;
+    std::uint64_t size;
+    std::uint64_t offset;
     char error[160];
     // Called once the size is known; sets pixels to a buffer of height * width * 4 bytes
     // (RGBA), or returns the reason there is none.
@@ -24,11 +25,12 @@ struct PngReader {
     void* context;
 };
 
-void ReadFromMemory(png_structp png, png_bytep into, png_size_t length)
+void ReadFromFile(png_structp png, png_bytep into, png_size_t length)
 {
     auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
-    if (length > reader->size - reader->offset) png_error(png, "truncated file");
-    std::memcpy(into, reader->data + reader->offset, length);
+    if (length > reader->size - reader->offset || std::fread(into, 1, length, reader->file) != length) {
+        png_error(png, "truncated file");
+    }
     reader->offset += length;
 }
 
@@ -55,7 +57,7 @@ const char* ReadPng(PngReader* reader)
         png_destroy_read_struct(&png, &info, nullptr);
         return reader->error;
     }
-    png_set_read_fn(png, reader, ReadFromMemory);
+    png_set_read_fn(png, reader, ReadFromFile);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     // Only the critical chunks and transparency change the pixels. libpng allocates a chunk's
     // whole declared length before reading it, so every other chunk is skipped unread: a few
@@ -121,11 +123,11 @@ const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, 
 
 }  // namespace
 
-bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+bool DecodePng(std::FILE* file, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
     Target target{&out, {}};
-    PngReader reader{bytes.data(), bytes.size(), 0, {}, AllocatePixels, &target};
+    PngReader reader{file, StreamLength(file), 0, {}, AllocatePixels, &target};
     if (const char* failure = ReadPng(&reader)) {
         error = std::string("PNG: ") + failure;
         out = DecodedImage{};

@@ -60,4 +60,11 @@ int AddImage(DecodedImage&& decoded, ImageLook look)
 
 void ForgetAllImages() { loadedImages.clear(); }
 
+std::uint64_t LoadedPixels()
+{
+    std::uint64_t pixels = 0;
+    for (const auto& image : loadedImages) pixels += std::uint64_t(image->width) * std::uint64_t(image->height);
+    return pixels;
+}
+
 }  // namespace platform

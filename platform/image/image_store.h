@@ -48,4 +48,7 @@ inline Image* FindImage(int handle)
 // Forgets every image; handles count from 1 again.
 void ForgetAllImages();
 
+// The pixels of all loaded images together.
+std::uint64_t LoadedPixels();
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "image_decode.h"
+#include "platform/file_stream.h"
 
 namespace platform {
 
@@ -61,26 +62,25 @@ std::uint32_t ToArgb(const std::uint8_t* p, int bytesPerPixel, bool hasAlpha)
 }
 
 // Reads count pixels in file order. Returns false when the data runs out.
-bool ReadPixels(const std::uint8_t* data, std::size_t size, bool rle, int bytesPerPixel, bool hasAlpha,
-                std::uint32_t* pixels, std::size_t count)
+bool ReadPixels(std::FILE* file, bool rle, int bytesPerPixel, bool hasAlpha, std::uint32_t* pixels, std::size_t count)
 {
-    std::size_t at = 0;
+    constexpr std::size_t kLongestRun = 128;  // also the pixels read at once without RLE
+    std::uint8_t stored[kLongestRun * 4];
     std::size_t done = 0;
     while (done < count) {
-        std::size_t run = count - done;
+        std::size_t run = std::min(count - done, kLongestRun);
         bool repeat = false;
         if (rle) {
-            if (at >= size) return false;
-            std::uint8_t packet = data[at++];
+            const int packet = std::getc(file);
+            if (packet == EOF) return false;
             repeat = (packet & 0x80) != 0;
-            run = std::min<std::size_t>(run, (packet & 0x7F) + 1u);  // a run past the end is cut
+            run = std::min<std::size_t>(count - done, (packet & 0x7F) + 1u);  // a run past the end is cut
         }
-        std::size_t stored = repeat ? 1 : run;
-        if (stored * bytesPerPixel > size - at) return false;
+        const std::size_t storedPixels = repeat ? 1 : run;
+        if (std::fread(stored, std::size_t(bytesPerPixel), storedPixels, file) != storedPixels) return false;
         for (std::size_t i = 0; i < run; ++i) {
-            pixels[done + i] = ToArgb(data + at + (repeat ? 0 : i * bytesPerPixel), bytesPerPixel, hasAlpha);
+            pixels[done + i] = ToArgb(stored + (repeat ? 0 : i * bytesPerPixel), bytesPerPixel, hasAlpha);
         }
-        at += stored * bytesPerPixel;
         done += run;
     }
     return true;
@@ -98,22 +98,24 @@ std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel)
 
 }  // namespace
 
-bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+bool DecodeTga(std::FILE* file, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
     constexpr std::size_t kHeaderSize = 18;
-    if (bytes.size() < kHeaderSize) {
+    const std::uint64_t size = StreamLength(file);
+    std::uint8_t header[kHeaderSize];
+    if (size < kHeaderSize || std::fread(header, 1, kHeaderSize, file) != kHeaderSize) {
         error = kUnknownFormat;
         return false;
     }
-    TgaHeader h = ParseHeader(bytes.data());
+    TgaHeader h = ParseHeader(header);
     if (const char* failure = CheckHeader(h)) {
         error = failure == kUnknownFormat ? failure : std::string("TGA: ") + failure;
         return false;
     }
     std::size_t skip = kHeaderSize + h.idLength;
     if (h.colorMapType == 1) skip += std::size_t(h.colorMapLength) * ((h.colorMapEntryBits + 7) / 8);
-    if (skip > bytes.size()) {
+    if (skip > size || fseeko(file, off_t(skip), SEEK_SET) != 0) {
         error = "TGA: truncated file";
         return false;
     }
@@ -122,7 +124,7 @@ bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     bool hasAlpha = bytesPerPixel == 4 && (h.descriptor & 0x0F) != 0;
     bool rle = h.imageType == kRleTrueColor || h.imageType == kRleGrey;
     std::size_t count = std::size_t(h.width) * h.height;
-    if (FewestPixelBytes(count, rle, bytesPerPixel) > bytes.size() - skip) {
+    if (FewestPixelBytes(count, rle, bytesPerPixel) > size - skip) {
         error = "TGA: truncated file";
         return false;
     }
@@ -139,8 +141,7 @@ bool DecodeTga(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
         error = "TGA: out of memory";
         return false;
     }
-    if (!ReadPixels(bytes.data() + skip, bytes.size() - skip, rle, bytesPerPixel, hasAlpha, out.argb.data(),
-                    out.argb.size())) {
+    if (!ReadPixels(file, rle, bytesPerPixel, hasAlpha, out.argb.data(), out.argb.size())) {
         out = DecodedImage{};
         error = "TGA: truncated file";
         return false;

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/image.h"
+#include "platform/image/image_decode.h"
 #include "platform/program.h"
 
 namespace {
@@ -261,6 +263,26 @@ TEST_F(AssetsTest, BackdropsCoverTheWorldAndDifferFromEachOther)
                     << "backdrops " << a + 1 << " and " << b + 1 << quality.suffix << " look alike";
             }
     }
+}
+
+// The game keeps every image it loads and decodes each file once (the title, the heads-up image
+// and the backdrops that each menu and battle ask for again keep their handles), so a session
+// holds at most every image file at once: that stays far inside the budget for all images.
+TEST_F(AssetsTest, EveryImageFileTogetherTakesAThirdOfTheBudgetForAllImages)
+{
+    std::uint64_t pixels = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVRENN_BIN_DIR)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".png" && extension != ".jpg" && extension != ".tga") continue;
+        const int image = Load(entry.path().string());
+        pixels += std::uint64_t(platform::ImageWidth(image)) * std::uint64_t(platform::ImageHeight(image));
+        ++files;
+        platform::FreeAllImages();
+    }
+    EXPECT_EQ(files, 166);  // 91 designs, the laser, 25 explosion frames, 9 screens, 40 backdrops
+    EXPECT_LE(pixels * 3, platform::kMaxLoadedPixels) << pixels << " pixels";
+    EXPECT_LE(pixels + platform::kMaxImagePixels, platform::kMaxLoadedPixels) << pixels << " pixels";
 }
 
 }  // namespace

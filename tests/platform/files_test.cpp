@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +98,72 @@ TEST_F(FilesTest, AMissingFileIsReportedWithItsPath)
     std::string error;
     EXPECT_FALSE(ReadWholeFile("Ui\\Missing.tga", bytes, error));
     EXPECT_EQ(error, "file not found: Ui\\Missing.tga");
+}
+
+// Whatever is found in a file's place, the message names the file and says what it is.
+struct FoundInstead {
+    const char* name;
+    std::function<void(const fs::path& root)> put;  // in the place of UI/Hud.tga
+    const char* gamePath;
+    const char* error;
+};
+
+// Puts something made by make in the place of the file.
+std::function<void(const fs::path&)> Instead(std::function<void(const fs::path& file)> make)
+{
+    return [make](const fs::path& root) {
+        fs::remove(root / "UI/Hud.tga");
+        make(root / "UI/Hud.tga");
+    };
+}
+
+const FoundInstead kFoundInstead[] = {
+    {"a folder", Instead([](const fs::path& file) { fs::create_directory(file); }), "Ui\\Hud.tga",
+     "cannot open Ui\\Hud.tga: not a regular file (a folder)"},
+    {"a FIFO", Instead([](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }), "Ui\\Hud.tga",
+     "cannot open Ui\\Hud.tga: not a regular file (a FIFO)"},
+    {"a link to a device", Instead([](const fs::path& file) { fs::create_symlink("/dev/zero", file); }),
+     "Ui\\Hud.tga", "cannot open Ui\\Hud.tga: not a regular file (a character device)"},
+    {"a link to itself", Instead([](const fs::path& file) { fs::create_symlink("Hud.tga", file); }), "Ui\\Hud.tga",
+     "cannot open Ui\\Hud.tga: Too many levels of symbolic links"},
+    {"a link to nothing", Instead([](const fs::path& file) { fs::create_symlink("Gone.tga", file); }),
+     "Ui\\Hud.tga", "file not found: Ui\\Hud.tga"},
+    {"a file in a folder's place", [](const fs::path&) {}, "Ui\\Hud.tga\\x",
+     "cannot open Ui\\Hud.tga\\x: Not a directory"},
+    {"an unreadable folder", [](const fs::path& root) { fs::permissions(root / "UI", fs::perms::none); },
+     "Ui\\Hud.tga", "cannot open Ui\\Hud.tga: Permission denied"},
+    {"an unreadable file", [](const fs::path& root) { fs::permissions(root / "UI/Hud.tga", fs::perms::none); },
+     "Ui\\Hud.tga", "cannot open Ui\\Hud.tga: Permission denied"},
+};
+
+// Runs in a process of its own, as nobody when run as root (whom no permission stops).
+// Ends with 0 when opening gives the expected message; a FIFO opened for reading that waits
+// for a writer is ended by the alarm.
+void OpenAsOrdinaryUser(const FoundInstead& c)
+{
+    alarm(10);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
+    std::string error;
+    const bool opened = OpenGameFile(c.gamePath, error) != nullptr;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::_Exit(!opened && error == c.error ? 0 : 1);
+}
+
+TEST_F(FilesTest, WhatIsFoundInAFilesPlaceIsNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    // Open to everyone, so that only what a case changes stops the ordinary user.
+    for (const fs::path& folder : {root, root / "UI"}) fs::permissions(folder, fs::perms::all);
+    for (const FoundInstead& c : kFoundInstead) {
+        c.put(root);
+        EXPECT_EXIT(OpenAsOrdinaryUser(c), ::testing::ExitedWithCode(0), "") << c.name << ": expected " << c.error;
+        std::error_code ignored;
+        fs::permissions(root / "UI", fs::perms::all, ignored);
+        fs::remove_all(root / "UI" / "Hud.tga", ignored);
+        Write("UI/Hud.tga", "UI/Hud.tga");
+        fs::permissions(root / "UI", fs::perms::all);
+        fs::permissions(root / "UI/Hud.tga", fs::perms::all);
+    }
 }
 
 TEST_F(FilesTest, TheProgramFolderBecomesTheWorkingDirectory)

@@ -4,9 +4,11 @@
 // and a failed allocation anywhere on the way fails the load with a reason naming the file.
 // Memory is followed by the counting allocator (operator new) and, in a process of its own, by
 // a limit on the address space (which sees the C libraries' own allocations too).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,14 +79,39 @@ TEST_F(ImageBudget, BombsAreRefusedBeforeAnyPixelBufferIsAllocated)
     }
 }
 
-// The largest image within the budget still loads (as a PNG: the cheapest to make).
-TEST_F(ImageBudget, AnImageOfTheWholeBudgetLoads)
+std::string WriteTemporaryFile(const std::string& name, const Bytes& bytes)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+// The largest image within the budget still loads (as a PNG: the cheapest to make); beside it,
+// what is left of the budget for all images together, and no more.
+TEST_F(ImageBudget, AnImageOfTheWholeBudgetLoadsAndLeavesTheRestForAllImagesTogether)
 {
     if (kAddressSanitizer) GTEST_SKIP() << "a gigabyte of images under AddressSanitizer is slow";
     const int handle = platform::LoadImageFromMemory(bombs::Png(8192, 8192), platform::kImagePlain);
     ASSERT_NE(handle, 0) << platform::LastImageError();
     EXPECT_EQ(platform::ImageWidth(handle), 8192);
     EXPECT_EQ(platform::ReadPixel(handle, 8191, 8191), 0xFF000000u);
+
+    // With 8192 x 4096 more, what is left for all images together is 8192 x 4096 pixels.
+    ASSERT_NE(platform::LoadImageFromMemory(bombs::Png(8192, 4096), platform::kImagePlain), 0)
+        << platform::LastImageError();
+    const std::string path =
+        WriteTemporaryFile("tavrenn-total-budget-" + std::to_string(getpid()) + ".png", bombs::Png(8193, 4096));
+    const long long before = allocation_counter::heldBytes;
+    allocation_counter::ResetPeak();
+    EXPECT_EQ(platform::LoadImage(path, platform::kImagePlain), 0);
+    EXPECT_LT(allocation_counter::peakBytes - before, kMegabyte);
+    EXPECT_EQ(platform::LastImageError(), path +
+                                              ": PNG: image too large beside the images loaded (8193 x 4096 pixels, "
+                                              "more than the 33554432 left of 134217728 for all images together)");
+    std::filesystem::remove(path);
+    EXPECT_NE(platform::LoadImageFromMemory(bombs::Png(64, 64), platform::kImagePlain), 0)
+        << platform::LastImageError();
 }
 
 // What the process may take: what it has plus 64 MB, a quarter of the pixels of the budget.
@@ -214,12 +241,85 @@ TEST_F(ImageBudget, PixelsDecodedInPlaceAreTheFilesInEveryCorner)
     }
 }
 
-std::string WriteTemporaryFile(const std::string& name, const Bytes& bytes)
+// A file that holds far more than its image or sound: the bytes its format needs, then (or
+// between them) a hole that reads as zeros and takes no disk.
+struct Padded {
+    const char* name;
+    Bytes before;
+    Bytes after;  // after the hole
+    bool sound = false;
+};
+
+constexpr std::uint64_t kHole = std::uint64_t(64) << 20;
+
+std::string WriteWithHole(const std::string& name, const Padded& c)
 {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(::write(file, c.before.data(), c.before.size()), ssize_t(c.before.size()));
+    EXPECT_EQ(::ftruncate(file, off_t(c.before.size() + kHole)), 0);
+    EXPECT_EQ(::pwrite(file, c.after.data(), c.after.size(), off_t(c.before.size() + kHole)), ssize_t(c.after.size()));
+    ::close(file);
     return path;
+}
+
+// A PNG with a private chunk of the hole's length (all zeros) between its header and its pixels.
+Padded PngWithALongChunk(const char* name)
+{
+    const Bytes png = bombs::Png(64, 64);
+    const std::size_t pixelsAt = 8 + 25;  // the signature and IHDR
+    Padded c{name, Bytes(png.begin(), png.begin() + pixelsAt), {}};
+    bombs::PutBigEndian32(c.before, std::uint32_t(kHole));
+    const char type[] = "paDd";
+    c.before.insert(c.before.end(), type, type + 4);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    const Bytes zeros(1 << 20, 0);
+    for (std::uint64_t done = 0; done < kHole; done += zeros.size()) crc = crc32(crc, zeros.data(), uInt(zeros.size()));
+    bombs::PutBigEndian32(c.after, std::uint32_t(crc));
+    c.after.insert(c.after.end(), png.begin() + pixelsAt, png.end());
+    return c;
+}
+
+// A WAV with a chunk of the hole's length between its format and its data.
+Padded WavWithALongChunk(const char* name)
+{
+    const Bytes sound = fixtures::Wav16(std::vector<std::int16_t>(1000, 100), 1, 22050);
+    const std::size_t dataAt = 12 + 8 + 16;  // the RIFF header and the format
+    Padded c{name, Bytes(sound.begin(), sound.begin() + dataAt), {}, true};
+    c.before.insert(c.before.end(), {'L', 'I', 'S', 'T'});
+    fixtures::Put32(c.before, std::uint32_t(kHole));
+    c.after.assign(sound.begin() + dataAt, sound.end());
+    const std::uint32_t riffSize = std::uint32_t(sound.size() + 8 + kHole - 8);
+    for (int i = 0; i < 4; ++i) c.before[4 + i] = std::uint8_t(riffSize >> (8 * i));
+    return c;
+}
+
+// A file is read only as far as its format needs: whatever else it holds, after its end or in a
+// chunk nothing reads, costs no memory.
+TEST_F(ImageBudget, AFileIsReadNoFurtherThanItsFormatNeeds)
+{
+    const std::vector<Padded> files = {
+        {"PNG, padded after its end", bombs::Png(64, 64), {}},
+        PngWithALongChunk("PNG, a long chunk before its pixels"),
+        {"JPEG, padded after its end", EncodeJpeg(64, 64, false), {}},
+        {"TGA, padded after its pixels", GradientTga(64, 64, true, true), {}},
+        {"RLE TGA, padded after its pixels", bombs::Tga(64, 64), {}},
+        {"WAV, padded after its data", fixtures::Wav16(std::vector<std::int16_t>(1000, 100), 1, 22050), {}, true},
+        WavWithALongChunk("WAV, a long chunk before its data"),
+    };
+    for (const Padded& c : files) {
+        const std::string path = WriteWithHole("tavrenn-padded-" + std::to_string(getpid()), c);
+        const long long before = allocation_counter::heldBytes;
+        allocation_counter::ResetPeak();
+        if (c.sound) {
+            EXPECT_NE(platform::LoadSound(path), 0) << c.name << ": " << platform::LastSoundError();
+        } else {
+            const int image = platform::LoadImage(path, platform::kImageDefault);
+            EXPECT_EQ(platform::ImageWidth(image), 64) << c.name << ": " << platform::LastImageError();
+        }
+        EXPECT_LT(allocation_counter::peakBytes - before, kMegabyte) << c.name;
+        std::filesystem::remove(path);
+    }
 }
 
 // Whatever allocation fails (the file's bytes, the pixels, the drawing copies), the load fails

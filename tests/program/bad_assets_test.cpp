@@ -3,6 +3,7 @@
 // file that claims a huge image (refused before its pixels are allocated: the run's memory
 // stays far below what they would take), and an allocation that fails while a file loads.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -65,6 +66,20 @@ const auto kPngBomb = [](AssetCopy& copy, const std::string& file) { copy.Replac
 const auto kJpegBomb = [](AssetCopy& copy, const std::string& file) { copy.Replace(file, bombs::Jpeg(16384, 16384)); };
 const auto kTgaBomb = [](AssetCopy& copy, const std::string& file) { copy.Replace(file, bombs::Tga(12000, 12000)); };
 
+// Something other than a file in the file's place.
+const auto kFolderInstead = [](AssetCopy& copy, const std::string& file) {
+    copy.Remove(file);
+    fs::create_directory(fs::path(copy.Folder()) / file);
+};
+const auto kFifoInstead = [](AssetCopy& copy, const std::string& file) {
+    copy.Remove(file);
+    ASSERT_EQ(mkfifo((fs::path(copy.Folder()) / file).c_str(), 0644), 0);
+};
+const auto kLinkToItself = [](AssetCopy& copy, const std::string& file) {
+    copy.Remove(file);
+    fs::create_symlink(fs::path(file).filename(), fs::path(copy.Folder()) / file);
+};
+
 // Far below the gigabyte a bomb's pixels take, well above the whole game's needs.
 constexpr long long kMostHeldBytes = 512ll << 20;
 
@@ -116,6 +131,12 @@ const BadAssetCase kCases[] = {
      {"Cannot load image Explosion/dth13.tga: TGA: image too large"}},
     {"backdrop_bombs", Backdrops("Backdrop/", ".jpg"), kJpegBomb, Backdrops("Backdrop\\", ".jpg"), Fight,
      "JPEG: image too large (16384 x 16384 pixels"},
+    {"heads_up_image_a_folder", {"UI/Hud.tga"}, kFolderInstead, {"Cannot load image cannot open Ui\\Hud.tga: "}, Fight,
+     "not a regular file (a folder)"},
+    {"music_a_fifo", {"Sfx/brovel.wav"}, kFifoInstead, {"Cannot load sound cannot open Sfx\\brovel.wav: "}, Fight,
+     "not a regular file (a FIFO)"},
+    {"ship_design_a_link_to_itself", {"Ships/37.png"}, kLinkToItself, {"Cannot load image cannot open Ships\\37.png: "},
+     Fight, "Too many levels of symbolic links"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfFile, BadAssetTest, ::testing::ValuesIn(kCases),
