@@ -15,13 +15,6 @@ struct CallJob {
     int wanted;
 };
 
-// Pushes the Lua string of `bytes` and keeps it in `kept`.
-void PushAndKeep(lua_State* L, KeptStrings& kept, std::string_view bytes)
-{
-    lua_pushlstring(L, bytes.data(), bytes.size());
-    kept.Keep(L, bytes);
-}
-
 // The protected step, on a frame that holds only its job. Raises only Lua's own errors.
 int RunCallStep(lua_State* L)
 {
@@ -29,14 +22,16 @@ int RunCallStep(lua_State* L)
     const CallArguments& arguments = *job.arguments;
     // Past the interpreter's limit the check below fails whatever the count.
     const int count = static_cast<int>(std::min<std::size_t>(arguments.Count(), LUAI_MAXCSTACK));
-    // The frame has room for LUA_MINSTACK values above the job (the name and its copy fit).
-    const int room = std::max(count + 1, job.wanted);
+    // The function, the arguments and the copy a string takes to be kept; the frame has room
+    // for LUA_MINSTACK values above the job.
+    const int room = std::max(count + 2, job.wanted);
     if (room > LUA_MINSTACK) luaL_checkstack(L, room, "too many arguments or results");
     const CallStrings& strings = *job.strings;
     if (strings.nameRef != LUA_NOREF) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, strings.nameRef);
     } else {
-        PushAndKeep(L, *strings.names, arguments.Name());
+        lua_pushstring(L, arguments.Name());
+        strings.names->Keep(L, *strings.name);
     }
     lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
     arguments.Push(L, *strings.texts);
@@ -50,13 +45,21 @@ void CallArguments::Take(const std::u16string& name, const std::vector<ScriptArg
 {
     count_ = queue.size();
     std::size_t room = name.size() + 1;
+    std::size_t wideRoom = 0;
     for (const ScriptArgument& argument : queue) {
-        if (argument.kind == 1) room += argument.textValue.size();
+        if (argument.kind != 1) continue;
+        room += argument.textValue.size();
+        if (argument.textValue.size() <= KeptStrings::kLongest) wideRoom += argument.textValue.size();
     }
     if (room > kBytesInPlace) {
         bytesOnHeap_ = std::make_unique_for_overwrite<char[]>(room);
         bytes_ = bytesOnHeap_.get();
     }
+    if (wideRoom > kWideInPlace) {
+        wideOnHeap_ = std::make_unique_for_overwrite<char16_t[]>(wideRoom);
+        wide_ = wideOnHeap_.get();
+    }
+    char16_t* nextWide = wide_;
     if (count_ > kValuesInPlace) {
         valuesOnHeap_ = std::make_unique_for_overwrite<Value[]>(count_);
         values_ = valuesOnHeap_.get();
@@ -70,9 +73,16 @@ void CallArguments::Take(const std::u16string& name, const std::vector<ScriptArg
         value.flag = argument.boolValue;
         value.number = argument.numberValue;
         if (argument.kind == 1) {
+            const std::u16string& text = argument.textValue;
             value.text = next;
-            value.textLength = CopyCStringBytes(argument.textValue, next);
+            value.textLength = CopyCStringBytes(text, next);
             next += value.textLength;
+            value.kept = text.size() <= KeptStrings::kLongest;
+            if (value.kept) {
+                std::copy(text.begin(), text.end(), nextWide);
+                value.wide = std::u16string_view(nextWide, text.size());
+                nextWide += text.size();
+            }
         }
     }
 }
@@ -83,7 +93,10 @@ void CallArguments::Push(lua_State* L, KeptStrings& texts) const
         const Value& value = values_[i];
         switch (value.kind) {
         case 0: lua_pushnumber(L, value.number); break;
-        case 1: PushAndKeep(L, texts, std::string_view(value.text, value.textLength)); break;
+        case 1:
+            lua_pushlstring(L, value.text, value.textLength);
+            if (value.kept) texts.Keep(L, value.wide);
+            break;
         case 2: lua_pushboolean(L, value.flag); break;
         default: lua_pushnil(L); break;
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <lua.hpp>
@@ -35,8 +36,8 @@ public:
 
     std::size_t Count() const { return count_; }
 
-    // Pushes every argument in queue order, keeping the strings it makes in `texts`; the room
-    // must be there. Allocates: call it where Lua may raise.
+    // Pushes every argument in queue order, keeping the strings it makes in `texts` (the copy
+    // each takes to be kept must have room too). Allocates: call it where Lua may raise.
     void Push(lua_State* L, KeptStrings& texts) const;
 
 private:
@@ -46,24 +47,31 @@ private:
         double number;
         const char* text;  // a string's bytes, in bytes_
         std::size_t textLength;
+        bool kept;                 // whether the string is short enough to be kept
+        std::u16string_view wide;  // then the text it came from, in wide_
     };
 
     static constexpr std::size_t kBytesInPlace = 256;
     static constexpr std::size_t kValuesInPlace = 16;
+    static constexpr std::size_t kWideInPlace = 128;
 
     char bytesInPlace_[kBytesInPlace];
     Value valuesInPlace_[kValuesInPlace];
+    char16_t wideInPlace_[kWideInPlace];
     std::unique_ptr<char[]> bytesOnHeap_;
     std::unique_ptr<Value[]> valuesOnHeap_;
+    std::unique_ptr<char16_t[]> wideOnHeap_;
     char* bytes_ = bytesInPlace_;  // the name and its zero, then the bytes of each string argument
     Value* values_ = valuesInPlace_;
+    char16_t* wide_ = wideInPlace_;  // the texts of the string arguments that may be kept
     std::size_t count_ = 0;
 };
 
-// The strings a call finds kept: its name's, in registry slot `nameRef` (LUA_NOREF when not
-// kept). The step keeps what else it makes in `names` and `texts`.
+// The string a call finds kept for its `name`, in registry slot `nameRef` (LUA_NOREF when not
+// kept). The step keeps the strings it makes in `names` and `texts`.
 struct CallStrings {
     int nameRef;
+    const std::u16string* name;
     KeptStrings* names;
     KeptStrings* texts;
 };

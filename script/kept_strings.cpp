@@ -37,14 +37,14 @@ void KeptStrings::MakeRoom(lua_State* L, int runnerRef)
     lua_settop(L, top);
 }
 
-void KeptStrings::Keep(lua_State* L, std::string_view bytes)
+void KeptStrings::Keep(lua_State* L, std::u16string_view text)
 {
-    if (bytes.size() > kLongest || waitingRefs_.empty()) return;
-    const std::size_t hash = HashOf(bytes);
-    if (Find(bytes, hash) != LUA_NOREF) return;  // kept already, as by a call made meanwhile
+    if (text.size() > kLongest || waitingRefs_.empty()) return;
+    const std::size_t hash = HashOf(text);
+    if (Find(text, hash) != LUA_NOREF) return;  // kept already, as by a call made meanwhile
     Entry entry;
     try {
-        entry.bytes = bytes;
+        entry.text = text;
     } catch (const std::bad_alloc&) {
         return;
     }

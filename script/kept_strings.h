@@ -2,11 +2,11 @@
 // short text arguments), each kept interned in a registry slot: a later call needs neither the
 // string's interning nor anything else that allocates or runs script code to push it.
 //
-// Strings are found by a hash of their bytes. Up to a set number are kept; past that a new
+// Strings are found by a hash of the host's 16-bit text they were made from (texts whose low
+// bytes agree keep one string each). Up to a set number are kept; past that a new
 // string is simply not kept, so that no kept string is ever pushed out by another.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -23,36 +23,20 @@ public:
 
     explicit KeptStrings(std::size_t maxKept) : maxKept_(maxKept) {}
 
-    // Eight bytes at a time; only the strings of the table are hashed, so it need not be strong.
-    static std::size_t HashOf(std::string_view bytes)
-    {
-        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-        std::uint64_t hash = bytes.size() * kMultiplier;
-        std::size_t at = 0;
-        for (; at + 8 <= bytes.size(); at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + at, 8);
-            hash = (hash ^ word) * kMultiplier;
-            hash ^= hash >> 29;
-        }
-        if (at < bytes.size()) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + at, bytes.size() - at);
-            hash = (hash ^ word) * kMultiplier;
-            hash ^= hash >> 29;
-        }
-        return static_cast<std::size_t>(hash);
-    }
+    static std::size_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
 
-    // The registry slot of the Lua string kept for `bytes` (whose hash is `hash`), or LUA_NOREF.
-    int Find(std::string_view bytes, std::size_t hash) const
+    // The registry slot of the Lua string kept for `text` (whose hash is `hash`), or LUA_NOREF.
+    int Find(std::u16string_view text, std::size_t hash) const
     {
         if (entries_.empty()) return LUA_NOREF;
         const std::size_t mask = entries_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Entry& entry = entries_[i];
             if (entry.ref == LUA_NOREF) return LUA_NOREF;
-            if (entry.hash == hash && entry.bytes == bytes) return entry.ref;
+            if (entry.hash == hash && entry.text.size() == text.size() &&
+                std::memcmp(entry.text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
+                return entry.ref;
+            }
         }
     }
 
@@ -62,9 +46,10 @@ public:
     // fewer slots waiting, or none.
     void MakeRoom(lua_State* L, int runnerRef);
 
-    // Keeps the Lua string on top, of `bytes`, when a slot waits for it and it is not too long. Allocates nothing from
-    // the state and throws nothing (bytes the heap has no room to copy are left unkept).
-    void Keep(lua_State* L, std::string_view bytes);
+    // Keeps the Lua string on top, made from `text`, when a slot waits for it and the text is
+    // not too long. Allocates nothing from the state and throws nothing (a text the heap has no
+    // room to copy is left unkept).
+    void Keep(lua_State* L, std::u16string_view text);
 
     // Forgets every string and slot; for a state that is closed.
     void Clear();
@@ -72,7 +57,7 @@ public:
 private:
     struct Entry {
         std::size_t hash = 0;
-        std::string bytes;
+        std::u16string text;
         int ref = LUA_NOREF;  // LUA_NOREF for an empty entry
     };
 

@@ -37,15 +37,11 @@ int CallNative(lua_State* L)
         L, [](lua_State* state, void* native) { return reinterpret_cast<lua_CFunction>(native)(state); }, function);
 }
 
-// The registry slot of the Lua string kept for `text` (up to its first zero character), or
-// LUA_NOREF.
+// The registry slot of the Lua string kept for `text`, or LUA_NOREF.
 int FindKept(const script::KeptStrings& kept, const std::u16string& text)
 {
-    using script::KeptStrings;
-    if (text.size() > KeptStrings::kLongest) return LUA_NOREF;
-    char bytes[KeptStrings::kLongest];
-    const std::string_view view(bytes, script::CopyCStringBytes(text, bytes));
-    return kept.Find(view, KeptStrings::HashOf(view));
+    if (text.size() > script::KeptStrings::kLongest) return LUA_NOREF;
+    return kept.Find(text, script::KeptStrings::HashOf(text));
 }
 
 }  // namespace
@@ -127,7 +123,7 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     } catch (const std::bad_alloc&) {
         return script::kHeapExhausted;
     }
-    const script::CallStrings strings{nameRef, &keptNames_, &keptTexts_};
+    const script::CallStrings strings{nameRef, &name, &keptNames_, &keptTexts_};
     return script::CallByName(luaState, refs_.callStep, strings, arguments, wanted);
 }
 
