@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "harness/allocation_counter.h"
 #include "tests/script/engine_fixture.h"
-#include "tests/script/large_allocation_failure.h"
 
 namespace {
 
@@ -189,9 +189,10 @@ TEST(LimitTest, CallsSucceedWithNoMemoryToKeepTheirNames)
     }
 }
 
-// Texts too long for the heap to copy, between Lua and the engine's 16-bit texts either way:
-// the operation fails as one that runs out of memory does, throwing nothing, leaving the stack
-// empty and the kept result alone; with the heap back, the same operation does what it does.
+// Texts too long for the heap to copy (operator new refuses large blocks, Lua's allocator does
+// not), between Lua and the engine's 16-bit texts either way: the operation fails as one that
+// runs out of memory does, throwing nothing, leaving the stack empty and the kept result
+// alone; with the heap back, the same operation does what it does.
 TEST(LimitTest, TextsTheHeapCannotCopyFailWithCodeFour)
 {
     constexpr std::size_t kLength = 1 << 20;  // characters; every copy takes at least as many bytes
@@ -232,11 +233,9 @@ TEST(LimitTest, TextsTheHeapCannotCopyFailWithCodeFour)
         ASSERT_EQ(engine.Execute(), 1);
         ASSERT_EQ(engine.CallFunction(u"three", 1), 1) << c.what;
         c.queue(engine);
-        std::int32_t result = -1;
-        {
-            LargeAllocationFailure largeBlocksFail(kLength);
-            result = c.operation(engine);
-        }
+        allocation_counter::failFromBytes = kLength;
+        const std::int32_t result = c.operation(engine);
+        allocation_counter::failFromBytes = 0;
         EXPECT_EQ(result, 0) << c.what;
         EXPECT_EQ(engine.ErrorCode(), 4) << c.what;
         EXPECT_EQ(engine.ErrorText(), u"not enough memory") << c.what;
