@@ -1,18 +1,21 @@
-// The engine's typed call against the same call made with the raw Lua C API, for one function
-// name called over and over and for eight names called in rotation (as a host calls an update,
-// a draw and its event handlers).
+// The engine's typed call against the same call made with the raw Lua C API, in the same binary
+// and the same run: by 1, 8, 48 and 1000 function names called in rotation (as a host calls an
+// update, a draw and its event handlers), with two number arguments and with one text argument.
 //
-// The raw case does the same work a host writing to the C API does: look the global up by its
-// name (lua_getglobal with a C string), push two numbers, lua_pcall, read the number and pop it.
-// Both sides keep their names ready (C strings there, the engine's 16-bit texts here), so
-// neither pays for building a name per call, and both states have the standard libraries
-// open, so that their tables of globals are alike.
+// The raw case is a host writing to the C API at its cheapest honest: it looks the global up by
+// its name (lua_getfield on LUA_GLOBALSINDEX, which is lua_getglobal, with a C string it has),
+// pushes the arguments (lua_pushnumber, or lua_pushlstring of an 8-bit text it has), lua_pcall,
+// reads the result with lua_tonumber and pops it. The engine's case is its interface doing the
+// same: ClearArgs, AddNumberArg twice or AddStringArg once, CallFunction, ResultNumber. Its names
+// and its text are 16-bit, made before the timing as the raw case's C strings are, and the
+// engine converts them to bytes on every call, as it must. Both states have the standard
+// libraries open, so that their tables of globals are alike.
 //
 // Unless told otherwise, every case runs in several repetitions in random order (so that a
 // change of load on the machine falls on all of them alike); each ratio is the median time of
 // the engine's case over the median time of the raw one (CPU time, which a busy machine
-// disturbs less than wall time). Prints
-// "ratio call_one_name <v>" and "ratio call_eight_names <v>".
+// disturbs less than wall time). Prints a table of the medians and ratios, and for each case
+// "ratio call_<numbers|text>_<names> <v>".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,84 +29,124 @@
 
 namespace {
 
-// Names of different lengths, some longer than a short-string buffer holds.
-constexpr const char* kNames[8] = {"update",  "draw",       "on_key", "on_mouse_move",
-                                   "collide", "spawn_wave", "tick",   "score_points_for"};
+constexpr int kNameCounts[] = {1, 8, 48, 1000};
 
-std::string Source()
+// Names of different lengths, some longer than a short-string buffer holds.
+std::vector<std::string> Names(int count)
 {
-    std::string source;
-    for (const char* name : kNames) {
-        source += "function ";
-        source += name;
-        source += "(a, b) return a + b end\n";
+    static const char* const kFirst[] = {"update",  "draw",       "on_key", "on_mouse_move",
+                                         "collide", "spawn_wave", "tick",   "score_points_for"};
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        if (i < 8) {
+            names.push_back(kFirst[i]);
+        } else {
+            names.push_back("handler_" + std::to_string(i) + (i % 3 == 0 ? "_of_the_fleet" : ""));
+        }
     }
+    return names;
+}
+
+enum class Arguments { kNumbers, kText };
+
+// A word a script is handed, as a key name or an event's.
+constexpr char kText[] = "left_shift";
+
+std::string Source(const std::vector<std::string>& names, Arguments arguments)
+{
+    const char* body = arguments == Arguments::kNumbers ? "(a, b) return a + b end\n" : "(s) return #s end\n";
+    std::string source;
+    for (const std::string& name : names) source += "function " + name + body;
     return source;
 }
 
 std::u16string Text(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
 
-template <int kNameCount>
+template <Arguments kArguments>
 void EngineCall(benchmark::State& state)
 {
+    const std::vector<std::string> names = Names(static_cast<int>(state.range(0)));
     ScriptEngine engine;
-    if (engine.LoadString(Text(Source())) != 1 || engine.Execute() != 1) {
+    if (engine.LoadString(Text(Source(names, kArguments))) != 1 || engine.Execute() != 1) {
         state.SkipWithError("script did not load");
         return;
     }
-    std::u16string names[8];
-    for (int i = 0; i < 8; ++i) names[i] = Text(kNames[i]);
+    std::vector<std::u16string> wideNames;
+    for (const std::string& name : names) wideNames.push_back(Text(name));
+    const std::u16string text = Text(kText);
+    const std::size_t count = wideNames.size();
     double sum = 0;
-    unsigned call = 0;
+    std::size_t call = 0;
     for (auto _ : state) {
         engine.ClearArgs();
-        engine.AddNumberArg(1.5);
-        engine.AddNumberArg(2.5);
-        if (engine.CallFunction(names[call++ % kNameCount], 1) != 1) {
+        if constexpr (kArguments == Arguments::kNumbers) {
+            engine.AddNumberArg(1.5);
+            engine.AddNumberArg(2.5);
+        } else {
+            engine.AddStringArg(text);
+        }
+        if (engine.CallFunction(wideNames[call], 1) != 1) {
             state.SkipWithError("call failed");
             break;
         }
         sum += engine.ResultNumber();
+        if (++call == count) call = 0;
     }
     benchmark::DoNotOptimize(sum);
 }
 
-template <int kNameCount>
+template <Arguments kArguments>
 void RawCall(benchmark::State& state)
 {
+    const std::vector<std::string> names = Names(static_cast<int>(state.range(0)));
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
-    const std::string source = Source();
-    if (luaL_dostring(L, source.c_str()) != 0) {
+    if (luaL_dostring(L, Source(names, kArguments).c_str()) != 0) {
         state.SkipWithError("script did not load");
         lua_close(L);
         return;
     }
+    std::vector<const char*> cNames;
+    for (const std::string& name : names) cNames.push_back(name.c_str());
+    const std::size_t count = cNames.size();
     double sum = 0;
-    unsigned call = 0;
+    std::size_t call = 0;
     for (auto _ : state) {
-        lua_getglobal(L, kNames[call++ % kNameCount]);
-        lua_pushnumber(L, 1.5);
-        lua_pushnumber(L, 2.5);
-        if (lua_pcall(L, 2, 1, 0) != 0) {
+        lua_getfield(L, LUA_GLOBALSINDEX, cNames[call]);
+        int argumentCount = 1;
+        if constexpr (kArguments == Arguments::kNumbers) {
+            lua_pushnumber(L, 1.5);
+            lua_pushnumber(L, 2.5);
+            argumentCount = 2;
+        } else {
+            lua_pushlstring(L, kText, sizeof kText - 1);
+        }
+        if (lua_pcall(L, argumentCount, 1, 0) != 0) {
             state.SkipWithError("call failed");
             break;
         }
         sum += lua_tonumber(L, -1);
         lua_pop(L, 1);
+        if (++call == count) call = 0;
     }
     benchmark::DoNotOptimize(sum);
     lua_close(L);
 }
 
-void EngineOneName(benchmark::State& state) { EngineCall<1>(state); }
-void RawOneName(benchmark::State& state) { RawCall<1>(state); }
-void EngineEightNames(benchmark::State& state) { EngineCall<8>(state); }
-void RawEightNames(benchmark::State& state) { RawCall<8>(state); }
-BENCHMARK(EngineOneName);
-BENCHMARK(RawOneName);
-BENCHMARK(EngineEightNames);
-BENCHMARK(RawEightNames);
+void EngineNumbers(benchmark::State& state) { EngineCall<Arguments::kNumbers>(state); }
+void RawNumbers(benchmark::State& state) { RawCall<Arguments::kNumbers>(state); }
+void EngineText(benchmark::State& state) { EngineCall<Arguments::kText>(state); }
+void RawText(benchmark::State& state) { RawCall<Arguments::kText>(state); }
+
+void EachNameCount(benchmark::internal::Benchmark* benchmark)
+{
+    for (int count : kNameCounts) benchmark->Arg(count);
+}
+
+BENCHMARK(EngineNumbers)->Apply(EachNameCount);
+BENCHMARK(RawNumbers)->Apply(EachNameCount);
+BENCHMARK(EngineText)->Apply(EachNameCount);
+BENCHMARK(RawText)->Apply(EachNameCount);
 
 // Shows the usual table and keeps every repetition's time per benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -112,7 +155,7 @@ public:
     {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            times_[run.run_name.function_name + "/" + run.run_name.args].push_back(run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -139,6 +182,44 @@ bool HasFlag(int argc, char** argv, const char* flag)
     return false;
 }
 
+// One "engine / raw (ratio)" cell, and its ratio line; nothing for a case that did not run.
+struct Cell {
+    double engine;
+    double raw;
+    bool ran() const { return engine > 0.0 && raw > 0.0; }
+};
+
+Cell CellOf(const RatioReporter& reporter, const char* engine, const char* raw, int names)
+{
+    const std::string args = "/" + std::to_string(names);
+    return {reporter.Median(engine + args), reporter.Median(raw + args)};
+}
+
+void PrintTable(const RatioReporter& reporter)
+{
+    std::printf("\nns a call (median CPU time), engine / raw C API (ratio)\n");
+    std::printf("| names in rotation | two number arguments | one text argument |\n");
+    std::printf("| --- | --- | --- |\n");
+    for (int names : kNameCounts) {
+        std::printf("| %d |", names);
+        for (const Cell& cell : {CellOf(reporter, "EngineNumbers", "RawNumbers", names),
+                                 CellOf(reporter, "EngineText", "RawText", names)}) {
+            if (cell.ran()) {
+                std::printf(" %.1f / %.1f (%.2f) |", cell.engine, cell.raw, cell.engine / cell.raw);
+            } else {
+                std::printf(" - |");
+            }
+        }
+        std::printf("\n");
+    }
+    for (int names : kNameCounts) {
+        const Cell numbers = CellOf(reporter, "EngineNumbers", "RawNumbers", names);
+        const Cell text = CellOf(reporter, "EngineText", "RawText", names);
+        if (numbers.ran()) std::printf("ratio call_numbers_%d %.3f\n", names, numbers.engine / numbers.raw);
+        if (text.ran()) std::printf("ratio call_text_%d %.3f\n", names, text.engine / text.raw);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -158,17 +239,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* ratio;
-        const char* engine;
-        const char* raw;
-    } pairs[] = {{"call_one_name", "EngineOneName", "RawOneName"},
-                 {"call_eight_names", "EngineEightNames", "RawEightNames"}};
-    for (const auto& pair : pairs) {
-        const double raw = reporter.Median(pair.raw);
-        const double ours = reporter.Median(pair.engine);
-        if (raw > 0.0 && ours > 0.0) std::printf("ratio %s %.3f\n", pair.ratio, ours / raw);
-    }
+    PrintTable(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "script/call_by_name.h"
 #include "script/protected_call.h"
 
 namespace script {
@@ -32,11 +33,6 @@ constexpr Library kLibraries[] = {
     {LUA_MATHLIBNAME, luaopen_math},
 };
 
-struct StateRefs {
-    int* runner;
-    int* chunk;
-};
-
 // For a state whose opening failed, before it is closed. The io opener makes the handle of a
 // standard stream before it marks the handle as one never to close; a failure in between
 // leaves a handle that closing the state would finalize, closing the process's own stream.
@@ -53,7 +49,7 @@ void KeepStandardStreamsOpen(lua_State* L)
 
 int SetUpState(lua_State* L)
 {
-    const auto* refs = static_cast<const StateRefs*>(lua_touserdata(L, 1));
+    auto* refs = static_cast<StateRefs*>(lua_touserdata(L, 1));
     // Lua 5.1's openers expect to be called by Lua, with their name as argument.
     for (const Library& library : kLibraries) {
         lua_pushcfunction(L, library.open);
@@ -65,10 +61,11 @@ int SetUpState(lua_State* L)
             lua_error(L);
         }
     }
-    *refs->runner = CreateRunner(L);
+    refs->runner = CreateRunner(L);
+    refs->callStep = CreateCallStep(L);
     // A slot that exists already, so that storing a chunk in it allocates nothing.
     lua_pushboolean(L, 0);
-    *refs->chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    refs->chunk = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -83,13 +80,12 @@ void* StandardAllocate(void*, void* block, std::size_t, std::size_t newSize)
     return std::realloc(block, newSize);
 }
 
-lua_State* OpenState(lua_Alloc allocate, void* allocateData, int* runnerRef, int* chunkRef)
+lua_State* OpenState(lua_Alloc allocate, void* allocateData, StateRefs* refs)
 {
     lua_State* L = lua_newstate(allocate, allocateData);
     if (L == nullptr) return nullptr;
     lua_atpanic(L, ReportPanic);
-    StateRefs refs{runnerRef, chunkRef};
-    if (lua_cpcall(L, SetUpState, &refs) != 0) {
+    if (lua_cpcall(L, SetUpState, refs) != 0) {
         lua_close(L);
         return nullptr;
     }

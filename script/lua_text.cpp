@@ -15,19 +15,14 @@ std::string ToLuaBytes(const std::u16string& text)
 
 void PushText(lua_State* L, const std::u16string& text)
 {
-    const char16_t* chars = text.data();
-    const std::size_t size = text.size();
-    std::size_t length = 0;
-    while (length < size && (chars[length] & 0xFF) != 0) ++length;
     char shortBytes[128];
     std::string longBytes;
     char* bytes = shortBytes;
-    if (length > sizeof shortBytes) {
-        longBytes.resize(length);
+    if (text.size() > sizeof shortBytes) {
+        longBytes.resize(text.size());
         bytes = longBytes.data();
     }
-    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(chars[i] & 0xFF);
-    lua_pushlstring(L, bytes, length);
+    lua_pushlstring(L, bytes, CopyCStringBytes(text, bytes));
 }
 
 std::u16string FromLuaBytes(const char* bytes)

@@ -16,7 +16,7 @@ struct StackRequest {
     bool granted;
 };
 
-int GrowStack(lua_State* L)
+int GrowInProtection(lua_State* L)
 {
     auto* request = static_cast<StackRequest*>(lua_touserdata(L, 1));
     request->granted = lua_checkstack(L, request->slots) != 0;
@@ -55,14 +55,12 @@ void PushExceptionText(lua_State* L)
 
 }  // namespace
 
-int ReserveStack(lua_State* L, int slots)
+int GrowStack(lua_State* L, int slots)
 {
-    // The host's frame always holds LUA_MINSTACK values.
-    if (lua_gettop(L) + slots <= LUA_MINSTACK) return 0;
     // Growing the stack allocates, so it happens protected. Once the room exists,
     // lua_checkstack only raises the frame's limit and cannot fail on memory.
     StackRequest request{slots, false};
-    const int status = lua_cpcall(L, GrowStack, &request);
+    const int status = lua_cpcall(L, GrowInProtection, &request);
     if (status != 0) return status;
     if (!request.granted || !lua_checkstack(L, slots)) return kStackFull;
     return 0;

@@ -10,12 +10,20 @@
 
 namespace script {
 
-// Status of our own: the host's frame holds as many values as the interpreter allows.
+// Statuses of our own: the host's frame holds as many values as the interpreter allows; the
+// C++ heap had no room for a copy of the engine's (no error value is pushed for either).
 constexpr int kStackFull = -100;
+constexpr int kHeapExhausted = -101;
+
+int GrowStack(lua_State* L, int slots);
 
 // Makes room for `slots` more values on the host's frame. Returns 0, kStackFull, or Lua's
 // status (out of memory) with the error on top.
-int ReserveStack(lua_State* L, int slots);
+inline int ReserveStack(lua_State* L, int slots)
+{
+    // The host's frame always holds LUA_MINSTACK values.
+    return lua_gettop(L) + slots <= LUA_MINSTACK ? 0 : GrowStack(L, slots);
+}
 
 // Pushes nothing; stores the runner that CallProtected uses in the registry and returns its
 // reference. Allocates, so it must itself run protected.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <string_view>
 
+#include "script/call_by_name.h"
 #include "script/engine_messages.h"
 #include "script/lua_text.h"
 #include "script/protected_call.h"
@@ -11,29 +14,34 @@
 
 namespace {
 
-// Pushes an argument that needs no allocation (all but strings); false for a string.
-bool PushPlainArgument(lua_State* L, const ScriptArgument& argument)
-{
-    switch (argument.kind) {
-    case 0: lua_pushnumber(L, argument.numberValue); return true;
-    case 1: return false;
-    case 2: lua_pushboolean(L, argument.boolValue); return true;
-    default: lua_pushnil(L); return true;
-    }
-}
+// Counts the registered functions running, so that the engine knows code of its state runs
+// whichever thread runs it.
+class RunningNative {
+public:
+    explicit RunningNative(int& count) : count_(count) { ++count_; }
+    ~RunningNative() { --count_; }
+    RunningNative(const RunningNative&) = delete;
+    RunningNative& operator=(const RunningNative&) = delete;
 
-void PushArgument(lua_State* L, const ScriptArgument& argument)
-{
-    if (!PushPlainArgument(L, argument)) script::PushText(L, argument.textValue);
-}
+private:
+    int& count_;
+};
 
 // Every registered function runs through here, so that a C++ exception it throws reaches the
 // script as a Lua error instead of unwinding through the interpreter.
 int CallNative(lua_State* L)
 {
     void* function = lua_touserdata(L, lua_upvalueindex(1));
+    const RunningNative running(*static_cast<int*>(lua_touserdata(L, lua_upvalueindex(2))));
     return script::CallGuarded(
         L, [](lua_State* state, void* native) { return reinterpret_cast<lua_CFunction>(native)(state); }, function);
+}
+
+// The registry slot of the Lua string kept for `text`, or LUA_NOREF.
+int FindKept(const script::KeptStrings& kept, const std::u16string& text)
+{
+    if (text.size() > script::KeptStrings::kLongest) return LUA_NOREF;
+    return kept.Find(text, script::KeptStrings::HashOf(text));
 }
 
 }  // namespace
@@ -42,6 +50,10 @@ void ScriptEngine::AddStringArg(const std::u16string& text)
 {
     ScriptArgument& argument = argQueue.emplace_back();
     argument.kind = 1;
+    if (!spareTexts_.empty()) {
+        argument.textValue.swap(spareTexts_.back());
+        spareTexts_.pop_back();
+    }
     argument.textValue = text;
 }
 
@@ -61,6 +73,16 @@ void ScriptEngine::AddBoolArg(std::int32_t flag)
 
 void ScriptEngine::ClearArgs()
 {
+    // The room of short texts is kept for those queued next, which then need no allocation.
+    for (ScriptArgument& argument : argQueue) {
+        const std::size_t room = argument.textValue.capacity();
+        if (room <= std::u16string().capacity() || room > kSpareTextRoom) continue;
+        try {
+            spareTexts_.push_back(std::move(argument.textValue));
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
     argQueue.clear();
     lastResultKind = -1;
     lastResultText.clear();
@@ -73,49 +95,43 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     if (!started) return EngineError(script::kNotStartedMessage);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
-    const std::size_t nameHash = script::CallNames::HashOf(name);
-    const int nameRef = callNames_.Find(name, nameHash);
+    const int nameRef = FindKept(keptNames_, name);
     const int directArgCount = nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
     const int status = directArgCount >= 0 ? lua_pcall(luaState, directArgCount, wanted, 0)
-                                           : CallByNameProtected(name, nameHash, nameRef, wanted);
+                                           : CallByNameProtected(name, nameRef, wanted);
     if (status != 0) return Fail(status);
     // A fixed count of results is always there (nil-padded); with all results, only a value
     // this call returned is taken, never one an earlier operation left.
-    if (wanted > 0 || (wanted == LUA_MULTRET && lua_gettop(luaState) > topBefore)) KeepResult();
+    if (wanted > 0 || (wanted == LUA_MULTRET && lua_gettop(luaState) > topBefore)) return KeepResult(topBefore);
     return 1;
 }
 
-// Any other call: every step that may allocate or run script code (a metamethod of the
-// globals) runs protected. `nameRef` is the kept string of the name, or LUA_NOREF for a name
-// not kept, which is then kept. Gives Lua's status.
+// Any other call goes by one protected step, which keeps the strings it makes for the calls
+// after it. `nameRef` is the kept string of the name, or LUA_NOREF. Gives Lua's status.
 // (Kept out of CallFunction, and the direct call's steps inlined into it, so that the common
 // call carries none of this one's set-up.)
-[[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name, std::size_t nameHash, int nameRef,
-                                                        int wanted)
+[[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name, int nameRef, int wanted)
 {
-    if (nameRef == LUA_NOREF) callNames_.Reserve(luaState, runnerRef_);
-    return script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
-        const std::size_t queued = argQueue.size();
-        const int argCount = static_cast<int>(std::min<std::size_t>(queued, LUAI_MAXCSTACK));
-        luaL_checkstack(L, std::max(argCount + 1, wanted), "too many arguments or results");
-        // The frame starts empty with room for LUA_MINSTACK values, so the name and its copy
-        // fit whatever the check made room for.
-        if (nameRef != LUA_NOREF) {
-            lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-        } else {
-            callNames_.PushAndKeep(L, name, nameHash);
-        }
-        lua_gettable(L, LUA_GLOBALSINDEX);  // lua_getglobal, with the string at hand
-        for (const ScriptArgument& argument : argQueue) PushArgument(L, argument);
-        lua_call(L, argCount, wanted);
-        return lua_gettop(L);
-    });
+    // Makes registry slots, which runs no script code.
+    keptNames_.MakeRoom(luaState, refs_.runner);
+    keptTexts_.MakeRoom(luaState, refs_.runner);
+    // Before any script code can run: what a metamethod, finalizer or hook queues is for the
+    // next call.
+    script::CallArguments arguments;
+    try {
+        arguments.Take(name, argQueue);
+    } catch (const std::bad_alloc&) {
+        return script::kHeapExhausted;
+    }
+    const script::CallStrings strings{nameRef, &name, &keptNames_, &keptTexts_};
+    return script::CallByName(luaState, refs_.callStep, strings, arguments, wanted);
 }
 
-// The common call, with numbers and booleans to a global function whose name is kept (as the
-// Lua string in registry slot `nameRef`), needs nothing that allocates or runs script code
-// before lua_pcall. When the call qualifies, pushes the function and the arguments and gives
-// their count; otherwise gives -1 and leaves the stack as it was.
+// The common call, to a global function whose name is kept (as the Lua string in registry
+// slot `nameRef`) with numbers, booleans and kept strings, needs nothing that allocates or
+// runs script code before lua_pcall, so that it takes its arguments straight from the queue.
+// When the call qualifies, pushes the function and the arguments and gives their count;
+// otherwise gives -1 and leaves the stack as it was.
 [[gnu::always_inline]] inline int ScriptEngine::PushCallDirectly(int nameRef, int wanted, int top)
 {
     lua_State* L = luaState;
@@ -130,17 +146,27 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
         return -1;
     }
     for (const ScriptArgument& argument : argQueue) {
-        if (!PushPlainArgument(L, argument)) {
-            lua_settop(L, top);
-            return -1;
+        switch (argument.kind) {
+        case 0: lua_pushnumber(L, argument.numberValue); break;
+        case 1: {
+            const int textRef = FindKept(keptTexts_, argument.textValue);
+            if (textRef == LUA_NOREF) {
+                lua_settop(L, top);
+                return -1;
+            }
+            lua_rawgeti(L, LUA_REGISTRYINDEX, textRef);
+            break;
+        }
+        case 2: lua_pushboolean(L, argument.boolValue); break;
+        default: lua_pushnil(L); break;
         }
     }
     return argCount;
 }
 
 // Takes the value on top as the kept result when it is a number (or a string that converts
-// to one), a boolean or a string; any other value stays on the stack.
-[[gnu::always_inline]] inline void ScriptEngine::KeepResult()
+// to one), a boolean or a string; any other value stays on the stack. Gives the call's result.
+std::int32_t ScriptEngine::KeepResult(int topBefore)
 {
     lua_State* L = luaState;
     // lua_tonumber gives 0 for what is not a number, so only a 0 needs a second look.
@@ -152,12 +178,18 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
         lastResultBool = lua_toboolean(L, -1);
         lastResultKind = 2;
     } else if (lua_isstring(L, -1)) {
-        lastResultText = script::FromLuaBytes(lua_tostring(L, -1));
+        try {
+            lastResultText = script::FromLuaBytes(lua_tostring(L, -1));
+        } catch (const std::bad_alloc&) {
+            lua_settop(L, topBefore);
+            return Fail(script::kHeapExhausted);
+        }
         lastResultKind = 1;
     } else {
-        return;
+        return 1;
     }
     lua_pop(L, 1);
+    return 1;
 }
 
 std::int32_t ScriptEngine::ResultKind() { return lastResultKind; }
@@ -171,9 +203,10 @@ std::u16string ScriptEngine::ResultString() { return lastResultText; }
 void ScriptEngine::RegisterFunction(lua_CFunction function, const std::u16string& name)
 {
     if (!started || function == nullptr) return;
-    const int status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
+    const int status = script::CallProtected(luaState, refs_.runner, 0, [&](lua_State* L) {
         lua_pushlightuserdata(L, reinterpret_cast<void*>(function));
-        lua_pushcclosure(L, CallNative, 1);
+        lua_pushlightuserdata(L, &runningNatives_);
+        lua_pushcclosure(L, CallNative, 2);
         lua_setglobal(L, script::ToLuaBytes(name).c_str());
         return 0;
     });

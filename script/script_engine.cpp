@@ -2,6 +2,7 @@
 #include "script/script_engine.h"
 
 #include <cstdio>
+#include <new>
 
 #include "script/engine_messages.h"
 #include "script/file_chunk.h"
@@ -37,14 +38,6 @@ std::u16string TextOfTop(lua_State* L)
     return {};
 }
 
-// True while a function runs in the state, as when a native function or a hook calls the
-// engine: closing the state then would pull it from under that function.
-bool RunsCode(lua_State* L)
-{
-    lua_Debug frame;
-    return L != nullptr && lua_getstack(L, 0, &frame) != 0;
-}
-
 // Pushes the global _ALERT, read as scripts read it (metamethods of the globals included).
 int ReadAlert(lua_State* L)
 {
@@ -69,17 +62,27 @@ ScriptEngine::ScriptEngine(lua_Alloc allocate, void* allocateData) : allocate_(a
 
 ScriptEngine::~ScriptEngine() { CloseState(); }
 
+// True while code runs in the state, as when a native function or a hook calls the engine:
+// closing the state then would pull it from under that code, and the values on the stack are
+// its own. Registered functions are counted on every thread; on the main thread any frame
+// tells, such as that of a hook or of a function the host pushed itself.
+bool ScriptEngine::RunsCode() const
+{
+    lua_Debug frame;
+    return runningNatives_ > 0 || (luaState != nullptr && lua_getstack(luaState, 0, &frame) != 0);
+}
+
 void ScriptEngine::Start()
 {
-    if (RunsCode(luaState)) return;
+    if (RunsCode()) return;
     CloseState();
-    luaState = script::OpenState(allocate_, allocateData_, &runnerRef_, &chunkRef_);
+    luaState = script::OpenState(allocate_, allocateData_, &refs_);
     started = luaState != nullptr ? 1 : 0;
 }
 
 void ScriptEngine::Stop()
 {
-    if (RunsCode(luaState)) return;
+    if (RunsCode()) return;
     CloseState();
     started = 0;
 }
@@ -90,10 +93,10 @@ void ScriptEngine::CloseState()
 {
     if (luaState != nullptr) lua_close(luaState);
     luaState = nullptr;
-    runnerRef_ = LUA_NOREF;
-    chunkRef_ = LUA_NOREF;
+    refs_ = {};
     pendingChunk_ = nullptr;
-    callNames_.Clear();
+    keptNames_.Clear();
+    keptTexts_.Clear();
 }
 
 std::int32_t ScriptEngine::LoadString(const std::u16string& text)
@@ -102,15 +105,25 @@ std::int32_t ScriptEngine::LoadString(const std::u16string& text)
     if (!started) return EngineError(script::kNotStartedMessage);
     const int room = script::ReserveStack(luaState, 2);  // the chunk and its copy
     if (room != 0) return Fail(room);
-    const std::string bytes = script::ToLuaBytes(text);
+    std::string bytes;
+    try {
+        bytes = script::ToLuaBytes(text);
+    } catch (const std::bad_alloc&) {
+        return Fail(script::kHeapExhausted);
+    }
     // Named by the text itself, Lua calls the chunk by the beginning of its first line.
     const int status = luaL_loadbuffer(luaState, bytes.data(), bytes.size(), bytes.c_str());
     if (status != 0) return Fail(status);
-    scriptText = text;
+    try {
+        scriptText = text;
+    } catch (const std::bad_alloc&) {
+        lua_pop(luaState, 1);
+        return Fail(script::kHeapExhausted);
+    }
     // Kept in the registry until the next LoadString, so that no value made after it has left
     // the stack can take its address and pass for it.
     lua_pushvalue(luaState, -1);
-    lua_rawseti(luaState, LUA_REGISTRYINDEX, chunkRef_);
+    lua_rawseti(luaState, LUA_REGISTRYINDEX, refs_.chunk);
     pendingChunk_ = lua_topointer(luaState, -1);
     return 1;
 }
@@ -133,9 +146,14 @@ bool ScriptEngine::ChunkIsOnTop() const
 std::int32_t ScriptEngine::RunFile(const std::u16string& path)
 {
     if (!started) return EngineError(script::kNotStartedMessage);
-    const std::string bytes = script::ToLuaBytes(path);
+    std::string bytes;
+    try {
+        bytes = script::ToLuaBytes(path);
+    } catch (const std::bad_alloc&) {
+        return Fail(script::kHeapExhausted);
+    }
     int loadStatus = 0;
-    int status = script::CallProtected(luaState, runnerRef_, 0, [&](lua_State* L) {
+    int status = script::CallProtected(luaState, refs_.runner, 0, [&](lua_State* L) {
         loadStatus = script::LoadFileChunk(L, bytes.c_str());
         return 1;
     });
@@ -155,7 +173,7 @@ void ScriptEngine::ReportFileFailure()
     const int top = lua_gettop(L);
     if (script::ReserveStack(L, 1) == 0) {
         lua_pushvalue(L, -1);
-        script::CallProtected(L, runnerRef_, 1, [](lua_State* state) {
+        script::CallProtected(L, refs_.runner, 1, [](lua_State* state) {
             // Scripts that guard their globals raise on reading an unknown name; the message
             // then goes to the standard error stream instead of being lost.
             lua_pushcfunction(state, ReadAlert);
@@ -175,9 +193,18 @@ void ScriptEngine::ReportFileFailure()
 
 void ScriptEngine::SetError(std::int32_t code)
 {
-    lastErrorText = TextOfTop(luaState);
-    lastErrorCode = code;
-    if (luaState != nullptr) lua_settop(luaState, 0);
+    try {
+        lastErrorText = TextOfTop(luaState);
+        lastErrorCode = code;
+    } catch (const std::bad_alloc&) {
+        RecordMemoryError();
+    }
+    if (luaState == nullptr) return;
+    if (!RunsCode()) {
+        lua_settop(luaState, 0);
+    } else if (lua_gettop(luaState) > 0) {
+        lua_pop(luaState, 1);
+    }
 }
 
 std::u16string ScriptEngine::ErrorText() { return lastErrorText; }
@@ -191,19 +218,33 @@ std::int32_t ScriptEngine::EngineError(const char16_t* message)
     return 0;
 }
 
-// Records a failure with the error on top (none for kStackFull); gives the operation's 0.
+void ScriptEngine::RecordMemoryError()
+{
+    lastErrorCode = 4;
+    try {
+        lastErrorText = script::kMemoryMessage;
+    } catch (const std::bad_alloc&) {
+        lastErrorText.clear();
+    }
+}
+
+// Records a failure with the error on top (none for kStackFull and kHeapExhausted, where the
+// stack is as the operation found it); gives the operation's 0.
 std::int32_t ScriptEngine::Fail(int status)
 {
     pendingChunk_ = nullptr;
-    if (status == script::kStackFull) {
-        lua_settop(luaState, 0);
-        return EngineError(script::kStackFullMessage);
+    const bool errorOnTop = status != script::kStackFull && status != script::kHeapExhausted;
+    if (!errorOnTop && !RunsCode()) lua_settop(luaState, 0);
+    if (status == script::kStackFull) return EngineError(script::kStackFullMessage);
+    if (errorOnTop) {
+        SetError(ErrorCodeOf(status));
+    } else {
+        RecordMemoryError();
     }
-    SetError(ErrorCodeOf(status));
-    if (status == LUA_ERRMEM) {
+    if (status == LUA_ERRMEM || status == script::kHeapExhausted) {
         // Collect what the failed work left behind, so that the next operation finds memory.
         const int top = lua_gettop(luaState);
-        script::CallProtected(luaState, runnerRef_, 0, [](lua_State* L) {
+        script::CallProtected(luaState, refs_.runner, 0, [](lua_State* L) {
             lua_gc(L, LUA_GCCOLLECT, 0);
             return 0;
         });

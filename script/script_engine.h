@@ -2,7 +2,12 @@
 //
 // Texts are 16-bit; each character crosses into Lua as its low byte and each byte coming back
 // becomes one character. Operations report failure by a result of 0 and keep the last error's
-// text and code until the next error; nothing is thrown at the host.
+// text and code until the next error; nothing is thrown at the host (a heap that runs out, the
+// interpreter's or the one the engine's texts live on, is a memory error, code 4).
+//
+// Operations may be called from anything a call runs (native functions, metamethods,
+// finalizers, hooks, coroutines the host resumes): a call takes its queued arguments before any
+// script code runs, and no operation takes a value off the stack below where it found it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +15,8 @@
 
 #include <lua.hpp>
 
-#include "script/call_names.h"
+#include "script/kept_strings.h"
+#include "script/lua_state.h"
 
 // The module's one-time start-up; later calls do nothing. Call it before the first engine.
 void ScriptModuleStart();
@@ -35,8 +41,8 @@ public:
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
-    // Start and Stop leave the state alone while code runs in it (called from a native
-    // function or a hook).
+    // Start and Stop leave the state alone while code runs in it, on any of its threads
+    // (called from a native function, or from a hook while the main thread runs).
     virtual void Start();
     virtual void PushString(lua_State* state, const std::u16string& text);
     virtual void PushNumber(lua_State* state, double number);
@@ -56,7 +62,8 @@ public:
     virtual std::int32_t ResultBool();
     virtual std::u16string ResultString();
     // Records the value on top of the interpreter's stack as the last error, with `code`,
-    // and empties the stack.
+    // and empties the stack; while code runs in the state (called from a native function or a
+    // hook) it takes only that value, leaving that code its own.
     virtual void SetError(std::int32_t code);
     virtual std::int32_t LoadString(const std::u16string& text);
     virtual std::int32_t RunFile(const std::u16string& path);
@@ -78,19 +85,24 @@ public:
     std::int32_t lastResultKind = -1;  // -1 none, 0 number, 1 string, 2 boolean
 
 private:
+    bool RunsCode() const;
     void CloseState();
     std::int32_t EngineError(const char16_t* message);
+    void RecordMemoryError();
     std::int32_t Fail(int status);
     void ReportFileFailure();
     bool ChunkIsOnTop() const;
     int PushCallDirectly(int nameRef, int wanted, int top);
-    int CallByNameProtected(const std::u16string& name, std::size_t nameHash, int nameRef, int wanted);
-    void KeepResult();
+    int CallByNameProtected(const std::u16string& name, int nameRef, int wanted);
+    std::int32_t KeepResult(int topBefore);
 
     lua_Alloc allocate_;
     void* allocateData_;
-    int runnerRef_ = LUA_NOREF;           // the protected runner in the registry
-    int chunkRef_ = LUA_NOREF;            // the registry slot that keeps that chunk
-    const void* pendingChunk_ = nullptr;  // the chunk LoadString left for Execute
-    script::CallNames callNames_;         // the names called by, as Lua strings
+    script::StateRefs refs_;               // the open state's registry slots
+    const void* pendingChunk_ = nullptr;   // the chunk LoadString left for Execute
+    int runningNatives_ = 0;               // registered functions running, on any thread
+    script::KeptStrings keptNames_{4096};  // the names called by, as Lua strings
+    script::KeptStrings keptTexts_{256};   // short texts passed, as Lua strings
+    static constexpr std::size_t kSpareTextRoom = 256;
+    std::vector<std::u16string> spareTexts_;  // the room of texts that were queued, for reuse
 };

@@ -382,9 +382,8 @@ TEST_F(CallTest, NamesKeptInAClosedStateAreForgotten)
     }
 }
 
-// Far more names than the engine keeps, in orders that push kept names out, and names of
-// every length up to twenty that differ from another in one character: each call reaches its
-// own function.
+// Hundreds of names in different orders, and names of every length up to twenty that differ
+// from another in one character: each call reaches its own function.
 TEST_F(CallTest, EveryNameReachesItsOwnFunctionHoweverManyThereAre)
 {
     std::vector<std::string> nearNames;
@@ -408,6 +407,25 @@ TEST_F(CallTest, EveryNameReachesItsOwnFunctionHoweverManyThereAre)
             const std::string& name = nearNames[call * stride % nearNames.size()];
             ASSERT_EQ(engine.CallFunction(Text(name), 1), 1) << name;
             ASSERT_EQ(engine.ResultString(), Text(name));
+        }
+    }
+}
+
+// Past the names and texts the engine keeps for its calls, calls go on as before.
+TEST_F(CallTest, CallsByMoreNamesAndTextsThanAreKeptReachTheirFunctions)
+{
+    constexpr int kCount = 5000;
+    std::string source;
+    for (int i = 1; i <= kCount; ++i) {
+        source += "function f" + std::to_string(i) + "(s) return 'f" + std::to_string(i) + ":' .. s end\n";
+    }
+    Run(source);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= kCount; ++i) {
+            engine.ClearArgs();
+            engine.AddStringArg(Text("text " + std::to_string(i)));
+            ASSERT_EQ(engine.CallFunction(Numbered(i), 1), 1) << i;
+            ASSERT_EQ(engine.ResultString(), Text("f" + std::to_string(i) + ":text " + std::to_string(i))) << i;
         }
     }
 }

@@ -1,8 +1,10 @@
 #include <cstdlib>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "harness/allocation_counter.h"
 #include "tests/script/engine_fixture.h"
 
 namespace {
@@ -184,5 +186,64 @@ TEST(LimitTest, CallsSucceedWithNoMemoryToKeepTheirNames)
             ASSERT_EQ(engine.CallFunction(name, 1), 1) << Ascii(engine.ErrorText());
             EXPECT_EQ(engine.ResultNumber(), name[0] == u'f' ? 2.0 : -2.0);
         }
+    }
+}
+
+// Texts too long for the heap to copy (operator new refuses large blocks, Lua's allocator does
+// not), between Lua and the engine's 16-bit texts either way: the operation fails as one that
+// runs out of memory does, throwing nothing, leaving the stack empty and the kept result
+// alone; with the heap back, the same operation does what it does.
+TEST(LimitTest, TextsTheHeapCannotCopyFailWithCodeFour)
+{
+    constexpr std::size_t kLength = 1 << 20;  // characters; every copy takes at least as many bytes
+    const std::u16string longText(kLength, u'x');
+    const std::u16string longComment = u"--" + longText;
+    const auto nothing = [](ScriptEngine&) {};
+    const struct {
+        const char* what;
+        std::function<void(ScriptEngine&)> queue;  // run first, with the whole heap
+        std::function<std::int32_t(ScriptEngine&)> operation;
+        std::int32_t resultWithTheHeap;
+        std::function<void(ScriptEngine&)> checkWithTheHeap;
+    } cases[] = {
+        {"string result", [&](ScriptEngine& e) { e.AddNumberArg(kLength); },
+         [](ScriptEngine& e) { return e.CallFunction(u"big", 1); }, 1,
+         [&](ScriptEngine& e) { EXPECT_EQ(e.ResultString().size(), kLength); }},
+        {"error message", [&](ScriptEngine& e) { e.AddNumberArg(kLength); },
+         [](ScriptEngine& e) { return e.CallFunction(u"fails", 1); }, 0,
+         [&](ScriptEngine& e) { EXPECT_EQ(e.ErrorText().size(), kLength); }},
+        {"text argument", [&](ScriptEngine& e) { e.AddStringArg(longText); },
+         [](ScriptEngine& e) { return e.CallFunction(u"length", 1); }, 1,
+         [&](ScriptEngine& e) { EXPECT_EQ(e.ResultNumber(), kLength); }},
+        {"function name", nothing, [&](ScriptEngine& e) { return e.CallFunction(longText, 1); }, 0,
+         [](ScriptEngine& e) { EXPECT_EQ(e.ErrorText(), u"attempt to call a nil value"); }},
+        {"script text", nothing, [&](ScriptEngine& e) { return e.LoadString(longComment); }, 1,
+         [](ScriptEngine& e) { lua_settop(e.luaState, 0); }},
+        {"file path", nothing, [&](ScriptEngine& e) { return e.RunFile(longText); }, 0,
+         [](ScriptEngine& e) { EXPECT_EQ(e.ErrorCode(), 2); }},
+    };
+    for (const auto& c : cases) {
+        ScriptEngine engine;
+        ASSERT_EQ(engine.LoadString(u"function big(n) return string.rep('x', n) end\n"
+                                    u"function fails(n) error(string.rep('x', n), 0) end\n"
+                                    u"function length(s) return #s end\n"
+                                    u"function three() return 3 end\n"
+                                    u"_ALERT = function() end"),
+                  1);
+        ASSERT_EQ(engine.Execute(), 1);
+        ASSERT_EQ(engine.CallFunction(u"three", 1), 1) << c.what;
+        c.queue(engine);
+        allocation_counter::failFromBytes = kLength;
+        const std::int32_t result = c.operation(engine);
+        allocation_counter::failFromBytes = 0;
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(engine.ErrorCode(), 4) << c.what;
+        EXPECT_EQ(engine.ErrorText(), u"not enough memory") << c.what;
+        EXPECT_EQ(lua_gettop(engine.luaState), 0) << c.what;
+        EXPECT_EQ(engine.ResultNumber(), 3.0) << c.what;
+
+        EXPECT_EQ(c.operation(engine), c.resultWithTheHeap) << c.what;
+        c.checkWithTheHeap(engine);
+        EXPECT_EQ(lua_gettop(engine.luaState), 0) << c.what;
     }
 }

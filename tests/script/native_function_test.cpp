@@ -234,3 +234,27 @@ TEST_F(NativeTest, StartAndStopInsideACallLeaveTheStateOpen)
     engine.Stop();
     EXPECT_EQ(engine.IsStarted(), 0);
 }
+
+// No frame of the main thread runs while the host resumes a coroutine itself; the state stays
+// open under it all the same.
+TEST_F(NativeTest, StartAndStopInACoroutineTheHostResumesLeaveTheStateOpen)
+{
+    for (lua_CFunction closer : {Stops, Restarts}) {
+        engine.RegisterFunction(closer, u"close");
+        Run("marker = 7\n"
+            "co = coroutine.create(function() close() coroutine.yield(marker) close() return marker + 1 end)");
+        lua_State* L = engine.luaState;
+        lua_getglobal(L, "co");
+        lua_State* co = lua_tothread(L, -1);
+        ASSERT_EQ(lua_resume(co, 0), LUA_YIELD);
+        EXPECT_EQ(lua_tonumber(co, -1), 7.0);
+        lua_pop(co, 1);
+        ASSERT_EQ(lua_resume(co, 0), 0);
+        EXPECT_EQ(lua_tonumber(co, -1), 8.0);
+        EXPECT_EQ(engine.IsStarted(), 1);
+        EXPECT_EQ(engine.luaState, L);
+        lua_settop(L, 0);
+    }
+    engine.Stop();
+    EXPECT_EQ(engine.IsStarted(), 0);
+}
