@@ -5,6 +5,7 @@
 # the program within seconds: a lost display or a protocol error with status 255 and one line
 # saying so, the hang-up with status 0 like SIGTERM; never a crash, a hang or a sanitizer
 # report. Every case runs several times, with the audio thread mixing (the dummy driver's).
+# So do TERM and HUP while the X server is stopped (the program waits on it, in a present).
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 #   xvfb_lost_display.sh <program> <output folder> [<x_destroy_window helper>]
 set -u
@@ -25,7 +26,7 @@ game=
 displayfile=$(mktemp)
 stop_all() {
   [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb" ] && kill -CONT "$xvfb" 2>/dev/null && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   game=
   xvfb=
@@ -38,11 +39,12 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 # The program's window as it is now: SDL may have replaced the first one it made.
 current_window() { xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | tail -n1; }
 
-# Starts the program and Xvfb; sets window. The splash screens are skipped.
+# Starts the program and Xvfb; sets window. The splash screens are skipped. The program's
+# error stream goes to the log, or to the file descriptor given.
 start_game() {
-  local log=$1
+  local log=$1 errors=${2:-1}
   start_xvfb || { echo "Xvfb did not start"; return 1; }
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SMOKE_AUDIODRIVER:-dummy} "$program" >"$log" 2>&1 &
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${audio_driver:-${SMOKE_AUDIODRIVER:-dummy}} "$program" >"$log" 2>&"$errors" &
   game=$!
   wait_for_window || { echo "no window titled Tavrenn 5 Orlemar"; return 1; }
   sleep 1
@@ -127,6 +129,20 @@ for place in battle menu; do
     kill -HUP "$game"
     wait_for_end; check_ending "SIGHUP on the $place" "$status" 0 "" "$log"
   else fail "hang-up: the program did not start: $(cat "$log")"; fi
+  stop_all
+done
+
+# In a battle, the X server stopped: the program waits on it. A close signal still ends it, with
+# the status of a close, within a few seconds.
+for signal in TERM HUP; do
+  log=$output/stopped_server_$signal.out
+  if start_game "$log"; then
+    press Return 2; kill -STOP "$xvfb"; sleep 1
+    started=$SECONDS; kill -"$signal" "$game"
+    wait_for_end; check_ending "SIG$signal with the X server stopped" "$status" 0 "" "$log"
+    [ "$status" = hang ] || [ $((SECONDS - started)) -le 8 ] ||
+      fail "SIG$signal with the X server stopped: ended only after $((SECONDS - started)) s"
+  else fail "stopped server ($signal): the program did not start: $(cat "$log")"; fi
   stop_all
 done
 
