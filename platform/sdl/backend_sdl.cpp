@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "close_watch.h"
 #include "sdl_backend.h"
+#include "video_driver.h"
 #include "x11_errors.h"
 
 namespace platform {
@@ -201,6 +202,11 @@ private:
         WatchCloseRequests();
         if (!StartSdl(SDL_INIT_VIDEO)) Fail(std::string("cannot start the video: ") + SDL_GetError());
         const char* driver = SDL_GetCurrentVideoDriver();
+        if (InvisibleDriverUnasked(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            Fail("no display was found: name one with DISPLAY (X11) or WAYLAND_DISPLAY, or choose a video driver "
+                 "with SDL_VIDEODRIVER");
+        }
         if (driver && std::strcmp(driver, "x11") == 0) RouteX11Errors();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // Created at the desktop's size too, so that it covers the screen even where no window

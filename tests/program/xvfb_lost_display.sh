@@ -5,7 +5,8 @@
 # the program within seconds: a lost display or a protocol error with status 255 and one line
 # saying so, the hang-up with status 0 like SIGTERM; never a crash, a hang or a sanitizer
 # report. Every case runs several times, with the audio thread mixing (the dummy driver's).
-# So do TERM and HUP while the X server is stopped (the program waits on it, in a present).
+# So do TERM and HUP while the X server is stopped (the program waits on it, in a present), and
+# no display at all.
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 #   xvfb_lost_display.sh <program> <output folder> [<x_destroy_window helper>]
 set -u
@@ -145,6 +146,15 @@ for signal in TERM HUP; do
   else fail "stopped server ($signal): the program did not start: $(cat "$log")"; fi
   stop_all
 done
+
+# No display at all: SDL would fall back to a driver that shows nothing. (XDG_RUNTIME_DIR keeps
+# the Wayland library from adding a line of its own.)
+log=$output/no_display.out
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$output" SDL_AUDIODRIVER=dummy \
+  "$program" >"$log" 2>&1 &
+game=$!
+wait_for_end; check_ending "no display" "$status" 255 "no display was found" "$log"
+stop_all
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "passed"
