@@ -5,8 +5,8 @@
 # the program within seconds: a lost display or a protocol error with status 255 and one line
 # saying so, the hang-up with status 0 like SIGTERM; never a crash, a hang or a sanitizer
 # report. Every case runs several times, with the audio thread mixing (the dummy driver's).
-# So do TERM and HUP while the X server is stopped (the program waits on it, in a present), and
-# no display at all.
+# So do TERM and HUP while the X server is stopped (the program waits on it, in a present), an
+# error stream that nobody reads (at the menu, and on a lost display), and no display at all.
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 #   xvfb_lost_display.sh <program> <output folder> [<x_destroy_window helper>]
 set -u
@@ -146,6 +146,33 @@ for signal in TERM HUP; do
   else fail "stopped server ($signal): the program did not start: $(cat "$log")"; fi
   stop_all
 done
+
+# The error stream a pipe whose reader has gone: the line on the missing audio device (at the
+# menu) and the one on a lost display are lost, and neither ends the program otherwise.
+fifo=$output/closed_pipe
+rm -f "$fifo"; mkfifo "$fifo"
+(exec <"$fifo") &
+exec {closed_pipe}>"$fifo"
+wait $!
+for place in menu battle; do
+  log=$output/closed_stream_$place.out
+  if audio_driver=none start_game "$log" "$closed_pipe"; then
+    if [ "$place" = menu ]; then
+      sleep 1
+      if kill -0 "$game" 2>/dev/null; then
+        kill -TERM "$game"; wait_for_end; check_ending "closed error stream on the menu" "$status" 0 "" "$log"
+      else
+        wait_for_end; fail "closed error stream on the menu: ended with status $status"
+      fi
+    else
+      press Return 2; xdotool windowkill "$(current_window)" 2>/dev/null
+      wait_for_end; check_ending "closed error stream, window killed in a battle" "$status" 255 "" "$log"
+    fi
+  else fail "closed error stream ($place): the program did not start: $(cat "$log")"; fi
+  stop_all
+done
+exec {closed_pipe}>&-
+rm -f "$fifo"
 
 # No display at all: SDL would fall back to a driver that shows nothing. (XDG_RUNTIME_DIR keeps
 # the Wayland library from adding a line of its own.)
