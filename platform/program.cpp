@@ -1,5 +1,6 @@
 #include "platform/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,9 @@ void FailAtOnce(const char* message)
 
 int RunProgram(void (*body)())
 {
+    // The error stream may be a pipe nobody reads any more: a line written there is lost, and
+    // must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     int status = 0;
     try {
         body();

@@ -33,7 +33,8 @@ const std::string& ProgramFolder();
 
 // Runs body as the whole program: returns its exit status (0 when body returns,
 // the status of EndProgram, or 255 after printing an uncaught error to stderr).
-// Shuts the display and audio down on the way out.
+// Shuts the display and audio down on the way out. A write to a closed pipe (stderr's reader
+// gone) fails from then on instead of ending the process.
 int RunProgram(void (*body)());
 
 }  // namespace platform

@@ -32,6 +32,17 @@ Channel* FindChannel(int id)
     return it != channels.end() && it->id == id ? &*it : nullptr;
 }
 
+// Makes room for a new channel: the one that has played longest goes (handles increase with
+// the start), unless it is kept. Call with the lock held; false when every channel is kept.
+bool DropLongestPlaying()
+{
+    auto& channels = soundStore.channels;
+    const auto oldest = std::find_if(channels.begin(), channels.end(), [](const Channel& c) { return !c.kept; });
+    if (oldest == channels.end()) return false;
+    channels.erase(oldest);
+    return true;
+}
+
 std::uint64_t StepFor(double naturalStep, float rate)
 {
     // Rates of 0 or below (and NaN) hold the channel where it is.
@@ -104,6 +115,7 @@ int PlaySound(int sound)
     const Lock lock(soundStore.lock);
     if (static_cast<std::size_t>(sound) > soundStore.sounds.size()) return 0;
     if (soundStore.nextChannelId == INT_MAX) return 0;  // handles are never reused
+    if (soundStore.channels.size() >= static_cast<std::size_t>(kMaxChannels) && !DropLongestPlaying()) return 0;
     const Sound& source = soundStore.sounds[static_cast<std::size_t>(sound - 1)];
 
     Channel channel;
@@ -136,7 +148,9 @@ bool ChannelPlaying(int channel)
     // The mixer drops a channel as soon as it ends, so every channel still held is playing,
     // also one held still at rate 0.
     const Lock lock(soundStore.lock);
-    return FindChannel(channel) != nullptr;
+    Channel* found = FindChannel(channel);
+    if (found) found->kept = true;
+    return found != nullptr;
 }
 
 void StopChannel(int channel)

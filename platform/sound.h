@@ -13,9 +13,16 @@ int LoadSound(std::string_view path, int flags = 0);
 int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int flags = 0);
 const std::string& LastSoundError();
 
+// At most this many channels play at once, far more than the largest battle needs; beyond it
+// a new sound takes the place of the channel that has played longest, so that long sounds
+// cannot pile up. A channel once asked about by ChannelPlaying is one whose handle the caller
+// keeps (the theme music's): it is never taken.
+constexpr int kMaxChannels = 1024;
+
 // Plays the sound on a new channel, starting at once; returns the channel's handle
-// (0 for sound handle 0). A channel is dropped when its sound ends; until FreeAllSounds no
-// channel handle is reused, so the handle of an ended channel stays harmless to pass.
+// (0 for sound handle 0, and when every channel is kept). A channel is dropped when its sound
+// ends or its place is taken; until FreeAllSounds no channel handle is reused, so the handle
+// of a dropped channel stays harmless to pass.
 int PlaySound(int sound);
 void SetChannelVolume(int channel, float gain);  // linear; above 1 amplifies
 void SetChannelRate(int channel, float rate);    // speed multiplier; 0 holds the channel

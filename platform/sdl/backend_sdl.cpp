@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,7 +15,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/program.h"
 #include "platform/sound.h"
+#include "close_watch.h"
 #include "sdl_backend.h"
+#include "video_driver.h"
 #include "x11_errors.h"
 
 namespace platform {
@@ -54,19 +55,18 @@ void PostTypedText(const char* text)
     }
 }
 
-// A hang-up (the terminal closed) ends the program like SIGTERM, which SDL turns into a quit
-// event: the flag is raised here and read where the events are pumped.
-volatile std::sig_atomic_t hangUpPending = 0;
-
-void OnHangUp(int) { hangUpPending = 1; }
-
-void CatchHangUp()
+// The close signals are ours (close_watch.h): SDL installs no handlers of its own.
+bool StartSdl(Uint32 subsystems)
 {
-    struct sigaction action {};
-    action.sa_handler = OnHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(subsystems) == 0;
+}
+
+// A close request from the window or a signal, which the game answers by ending.
+void RequestClose()
+{
+    PostCloseRequest();
+    StartCloseDeadline();
 }
 
 void SDLCALL FillAudioBuffer(void*, Uint8* stream, int length)
@@ -94,6 +94,7 @@ public:
         renderer_ = nullptr;
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        CancelCloseDeadline();
     }
 
     void SetTitle(std::string_view title) override
@@ -128,10 +129,7 @@ public:
 
     void PumpEvents() override
     {
-        if (hangUpPending) {
-            hangUpPending = 0;
-            PostCloseRequest();
-        }
+        if (TakeSignalledClose()) PostCloseRequest();  // its deadline runs from the signal
         if (!window_) return;
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
@@ -171,7 +169,7 @@ public:
         wanted.channels = 2;
         wanted.samples = kAudioBufferFrames;
         wanted.callback = FillAudioBuffer;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (StartSdl(SDL_INIT_AUDIO)) {
             device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
             if (device_ != 0) {
                 SDL_PauseAudioDevice(device_, 0);
@@ -201,12 +199,15 @@ private:
 
     void CreateWindow(int width, int height)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Fail(std::string("cannot start the video: ") + SDL_GetError());
-        }
+        WatchCloseRequests();
+        if (!StartSdl(SDL_INIT_VIDEO)) Fail(std::string("cannot start the video: ") + SDL_GetError());
         const char* driver = SDL_GetCurrentVideoDriver();
+        if (InvisibleDriverUnasked(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            Fail("no display was found: name one with DISPLAY (X11) or WAYLAND_DISPLAY, or choose a video driver "
+                 "with SDL_VIDEODRIVER");
+        }
         if (driver && std::strcmp(driver, "x11") == 0) RouteX11Errors();
-        CatchHangUp();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // Created at the desktop's size too, so that it covers the screen even where no window
         // manager honours the full-screen request (a bare X server).
@@ -271,7 +272,7 @@ private:
         }
         case SDL_KEYUP: PostKeyUp(VirtualKeyFromScancode(event.key.keysym.scancode)); break;
         case SDL_TEXTINPUT: PostTypedText(event.text.text); break;
-        case SDL_QUIT: PostCloseRequest(); break;
+        case SDL_QUIT: RequestClose(); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
         default: break;
         }
@@ -280,7 +281,7 @@ private:
     void HandleWindowEvent(Uint8 windowEvent)
     {
         switch (windowEvent) {
-        case SDL_WINDOWEVENT_CLOSE: PostCloseRequest(); return;
+        case SDL_WINDOWEVENT_CLOSE: RequestClose(); return;
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -87,3 +89,49 @@ TEST(ProgramTest, SdlVideoRunsOnlyWhileTheDisplayIsOpen)
 }
 
 }  // namespace
+
+// Where no display is found SDL falls back to a video driver that shows nothing: the program
+// refuses it, unless SDL_VIDEODRIVER names it.
+TEST(ProgramTest, AVideoDriverThatShowsNothingIsRefusedUnlessAskedFor)
+{
+    const struct Case {
+        const char* requested;  // SDL_VIDEODRIVER, or none
+        int status;
+        const char* errorText;
+    } cases[] = {
+        {nullptr, 255,
+         "no display was found: name one with DISPLAY (X11) or WAYLAND_DISPLAY, or choose a video driver with "
+         "SDL_VIDEODRIVER\n"},
+        {"offscreen", 0, ""},
+        {"x11,OFFSCREEN", 0, ""},  // x11 finds no display; the next one named is taken
+        {"dummy", 0, ""},
+    };
+    const char* const saved[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const char* name : saved) {
+        if (const char* value = std::getenv(name)) before.emplace_back(name, value);
+    }
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_RUNTIME_DIR", TAVRENN_TEST_OUTPUT_DIR, 1);  // else the Wayland library complains
+    Backend& backend = CurrentBackend();
+    SetBackend(SdlBackend());
+    for (const Case& c : cases) {
+        if (c.requested) {
+            setenv("SDL_VIDEODRIVER", c.requested, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram([] {
+                      OpenDisplay(800, 600, 16, 60);
+                      PresentFrame(PresentSync::Immediate);
+                  }),
+                  c.status)
+            << (c.requested ? c.requested : "(none)");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.errorText) << (c.requested ? c.requested : "(none)");
+    }
+    SetBackend(backend);
+    for (const char* name : saved) unsetenv(name);
+    for (const auto& [name, value] : before) setenv(name.c_str(), value.c_str(), 1);
+}

@@ -111,6 +111,50 @@ TEST_F(ChannelTest, FreeAllSoundsForgetsSoundsAndChannels)
     EXPECT_EQ(Load(kSteady), 1);
 }
 
+// Sounds that outlast every battle (a sound at 1 Hz plays for hours) take the channels of those
+// that have played longest, never one whose handle is kept, and never more channels play.
+TEST_F(ChannelTest, BeyondTheLastChannelANewSoundTakesTheLongestPlayingUnkeptOne)
+{
+    const int endless = Load(Samples(5000, 1), 1, 1);  // each playing channel adds 1 to the mix
+    const Samples allPlaying = {kMaxChannels, kMaxChannels};
+    const int music = PlaySound(endless);
+    EXPECT_TRUE(ChannelPlaying(music));  // kept from now on, like the theme music's channel
+    std::vector<int> effects;
+    for (int i = 1; i < kMaxChannels; ++i) effects.push_back(PlaySound(endless));
+    EXPECT_EQ(Mix(1), allPlaying);
+
+    const int newer = PlaySound(endless);
+    const int newest = PlaySound(endless);
+    EXPECT_GT(newer, effects.back());
+    EXPECT_GT(newest, newer);
+    EXPECT_EQ(Mix(1), allPlaying);
+    EXPECT_FALSE(ChannelPlaying(effects[0]));
+    EXPECT_FALSE(ChannelPlaying(effects[1]));
+    EXPECT_TRUE(ChannelPlaying(music));
+    EXPECT_TRUE(ChannelPlaying(effects[2]));
+    EXPECT_TRUE(ChannelPlaying(newest));
+
+    // The handle of a channel whose place was taken is as harmless as an ended one's.
+    SetChannelVolume(effects[0], 1000.0f);
+    SetChannelRate(effects[0], 0.0f);
+    StopChannel(effects[0]);
+    EXPECT_EQ(Mix(1), allPlaying);
+}
+
+TEST_F(ChannelTest, WhenEveryChannelIsKeptANewSoundIsNotPlayed)
+{
+    const int endless = Load(Samples(5000, 1), 1, 1);
+    std::vector<int> kept;
+    for (int i = 0; i < kMaxChannels; ++i) {
+        kept.push_back(PlaySound(endless));
+        ChannelPlaying(kept.back());
+    }
+    EXPECT_EQ(PlaySound(endless), 0);
+    EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), ChannelPlaying));
+    StopChannel(kept[10]);
+    EXPECT_GT(PlaySound(endless), kept.back());
+}
+
 TEST_F(ChannelTest, LoadsASoundFromAFile)
 {
     const std::filesystem::path path = std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "steady.wav";

@@ -5,6 +5,8 @@
 # the program within seconds: a lost display or a protocol error with status 255 and one line
 # saying so, the hang-up with status 0 like SIGTERM; never a crash, a hang or a sanitizer
 # report. Every case runs several times, with the audio thread mixing (the dummy driver's).
+# So do TERM and HUP while the X server is stopped (the program waits on it, in a present), an
+# error stream that nobody reads (at the menu, and on a lost display), and no display at all.
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 #   xvfb_lost_display.sh <program> <output folder> [<x_destroy_window helper>]
 set -u
@@ -25,7 +27,7 @@ game=
 displayfile=$(mktemp)
 stop_all() {
   [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb" ] && kill -CONT "$xvfb" 2>/dev/null && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   game=
   xvfb=
@@ -38,11 +40,12 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 # The program's window as it is now: SDL may have replaced the first one it made.
 current_window() { xdotool search --name "Tavrenn 5 Orlemar" 2>/dev/null | tail -n1; }
 
-# Starts the program and Xvfb; sets window. The splash screens are skipped.
+# Starts the program and Xvfb; sets window. The splash screens are skipped. The program's
+# error stream goes to the log, or to the file descriptor given.
 start_game() {
-  local log=$1
+  local log=$1 errors=${2:-1}
   start_xvfb || { echo "Xvfb did not start"; return 1; }
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SMOKE_AUDIODRIVER:-dummy} "$program" >"$log" 2>&1 &
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${audio_driver:-${SMOKE_AUDIODRIVER:-dummy}} "$program" >"$log" 2>&"$errors" &
   game=$!
   wait_for_window || { echo "no window titled Tavrenn 5 Orlemar"; return 1; }
   sleep 1
@@ -129,6 +132,56 @@ for place in battle menu; do
   else fail "hang-up: the program did not start: $(cat "$log")"; fi
   stop_all
 done
+
+# In a battle, the X server stopped: the program waits on it. A close signal still ends it, with
+# the status of a close, within a few seconds.
+for signal in TERM HUP; do
+  log=$output/stopped_server_$signal.out
+  if start_game "$log"; then
+    press Return 2; kill -STOP "$xvfb"; sleep 1
+    started=$SECONDS; kill -"$signal" "$game"
+    wait_for_end; check_ending "SIG$signal with the X server stopped" "$status" 0 "" "$log"
+    [ "$status" = hang ] || [ $((SECONDS - started)) -le 8 ] ||
+      fail "SIG$signal with the X server stopped: ended only after $((SECONDS - started)) s"
+  else fail "stopped server ($signal): the program did not start: $(cat "$log")"; fi
+  stop_all
+done
+
+# The error stream a pipe whose reader has gone: the line on the missing audio device (at the
+# menu) and the one on a lost display are lost, and neither ends the program otherwise.
+fifo=$output/closed_pipe
+rm -f "$fifo"; mkfifo "$fifo"
+(exec <"$fifo") &
+exec {closed_pipe}>"$fifo"
+wait $!
+for place in menu battle; do
+  log=$output/closed_stream_$place.out
+  if audio_driver=none start_game "$log" "$closed_pipe"; then
+    if [ "$place" = menu ]; then
+      sleep 1
+      if kill -0 "$game" 2>/dev/null; then
+        kill -TERM "$game"; wait_for_end; check_ending "closed error stream on the menu" "$status" 0 "" "$log"
+      else
+        wait_for_end; fail "closed error stream on the menu: ended with status $status"
+      fi
+    else
+      press Return 2; xdotool windowkill "$(current_window)" 2>/dev/null
+      wait_for_end; check_ending "closed error stream, window killed in a battle" "$status" 255 "" "$log"
+    fi
+  else fail "closed error stream ($place): the program did not start: $(cat "$log")"; fi
+  stop_all
+done
+exec {closed_pipe}>&-
+rm -f "$fifo"
+
+# No display at all: SDL would fall back to a driver that shows nothing. (XDG_RUNTIME_DIR keeps
+# the Wayland library from adding a line of its own.)
+log=$output/no_display.out
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$output" SDL_AUDIODRIVER=dummy \
+  "$program" >"$log" 2>&1 &
+game=$!
+wait_for_end; check_ending "no display" "$status" 255 "no display was found" "$log"
+stop_all
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "passed"
