@@ -8,19 +8,21 @@
 // against the number of ships spawned (prepared battles).
 //
 //   bench_battle [--frames N] [--scaling-frames N] [--repeats N] [--no-scaling] [--pure-logic]
-//                [--ships N] [--slowest N] [--trace FILE]
+//                [--ships N] [--slowest N] [--trace FILE [--squadron-size N] [--reinforcements N]]
 //
 // --pure-logic leaves out the drawing run; --repeats N sets the rounds over the prepared battles
 // (medians taken); --ships N runs only the prepared battle of N ships (for profiling); --slowest N
 // lists the N slowest frames of the largest battle's drawing run.
 // With --trace the largest battle's trace goes to FILE ("-": standard output) and nothing is
-// timed (with --pure-logic, the trace of the emptied run).
+// timed (with --pure-logic, the trace of the emptied run); --squadron-size and --reinforcements
+// choose another battle on the menu for it (a failing golden trace test names its battle's).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -347,7 +349,7 @@ int RunScaling(int frames, int repeats, const std::vector<int>& counts)
     return 0;
 }
 
-int WriteTrace(int frames, bool drawing, const char* path)
+int WriteTrace(const battle_run::Setup& setup, bool drawing, const char* path)
 {
     std::FILE* file = std::strcmp(path, "-") == 0 ? stdout : std::fopen(path, "w");
     if (!file) {
@@ -355,10 +357,13 @@ int WriteTrace(int frames, bool drawing, const char* path)
         return 1;
     }
     battle_run::TraceObserver trace([file](std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); });
-    battle_run::Setup setup = kLargestBattle;
-    setup.frames = frames;
     platform::SetDrawCallsEmptied(!drawing);
-    const int status = battle_run::RunBattle(setup, trace);
+    int status = 1;
+    try {
+        status = battle_run::RunBattle(setup, trace);
+    } catch (const std::invalid_argument& error) {  // a setting the menu does not offer
+        std::fprintf(stderr, "bench_battle: %s\n", error.what());
+    }
     platform::SetDrawCallsEmptied(false);
     if (file != stdout) std::fclose(file);
     return status == 0 ? 0 : 1;
@@ -377,9 +382,11 @@ int main(int argc, char** argv)
     std::vector<int> shipCounts = {100, 200, 400, 800, 1600};
     bool largest = true;
     const char* tracePath = nullptr;
+    battle_run::Setup traced = kLargestBattle;
+    bool tracedChosen = false;
     const char* usage =
         "usage: bench_battle [--frames N] [--scaling-frames N] [--repeats N] [--no-scaling] [--pure-logic] "
-        "[--ships N] [--slowest N] [--trace FILE]\n";
+        "[--ships N] [--slowest N] [--trace FILE [--squadron-size N] [--reinforcements N]]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -399,13 +406,26 @@ int main(int argc, char** argv)
             drawing = false;
         } else if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
+        } else if (arg == "--squadron-size" && i + 1 < argc) {
+            traced.squadronSize = std::atoi(argv[++i]);
+            tracedChosen = true;
+        } else if (arg == "--reinforcements" && i + 1 < argc) {
+            traced.reinforcements = std::atoi(argv[++i]);
+            tracedChosen = true;
         } else {
             std::fputs(usage, stderr);
             return 2;
         }
     }
     if (frames < 1 || scalingFrames < 1 || repeats < 1) return 2;
-    if (tracePath) return WriteTrace(frames, drawing, tracePath);
+    if (tracedChosen && !tracePath) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    if (tracePath) {
+        traced.frames = frames;
+        return WriteTrace(traced, drawing, tracePath);
+    }
     if (largest) {
         std::vector<FrameSample> drawn;
         if (drawing) {

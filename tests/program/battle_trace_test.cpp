@@ -1,6 +1,8 @@
 // The golden trace: a short fixed battle through the menu, traced frame by frame, must give the
 // trace whose hash is kept in battle_trace.hash. Any change of the game's behaviour shows here;
-// after a change that is meant, the new hash goes into that file (and the commit says so).
+// after a change that is meant, the new hash goes into that file (and the commit says so). A
+// test that fails leaves its trace in the build folder and says how bench_battle makes the kept
+// one at an earlier commit, to diff the two.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +17,8 @@
 namespace {
 
 constexpr int kFrames = 600;
-const battle_run::Setup kGoldenBattle{20, 5, true, kFrames};
+constexpr battle_run::Setup kGoldenBattle{20, 5, true, kFrames};
+static_assert(kGoldenBattle.throughMenu, "bench_battle --trace chooses its battle on the menu");
 
 std::uint64_t Fnv1a64(std::string_view text, std::uint64_t hash = 14695981039346656037ull)
 {
@@ -79,6 +82,32 @@ int ReservesLeftAtTheEnd(const std::string& text)
     return reserves;
 }
 
+// Where a failing test leaves the trace it made: one file a test, as ctest runs them side by side.
+std::filesystem::path TraceFileOfThisTest()
+{
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "battle_trace" / (test + ".txt");
+}
+
+// Each test here, whatever it switches, must give the kept trace: the golden battle's trace at
+// an earlier commit is what any of them compares with.
+std::string HowToCompareWithAnEarlierCommit(const std::filesystem::path& trace)
+{
+    const std::string kept = "/tmp/kept-trace";
+    std::ostringstream how;
+    how << "To make the kept trace at an earlier commit <commit> and compare the two:\n"
+        << "  git worktree add " << kept << " <commit>\n"
+        << "  cmake -S " << kept << " -B " << kept << "/build && cmake --build " << kept
+        << "/build --target bench_battle\n"
+        << "  " << kept << "/build/bench/bench_battle --squadron-size " << kGoldenBattle.squadronSize
+        << " --reinforcements " << kGoldenBattle.reinforcements << " --frames " << kGoldenBattle.frames << " --trace "
+        << kept << ".txt\n"
+        << "  diff " << kept << ".txt " << trace.string() << "\n"
+        << "(Where bench_battle has no --squadron-size, put another hash into tests/program/battle_trace.hash\n"
+        << "there and run this test in that build: it fails and leaves that commit's trace in its build folder.)";
+    return how.str();
+}
+
 void ExpectKeptTrace()
 {
     const Traced traced = TraceGoldenBattle();
@@ -101,13 +130,16 @@ void ExpectKeptTrace()
     EXPECT_EQ(CountLines(traced.text, "musicplaying 1"), kFrames);
 
     const std::string actual = HexOf(Fnv1a64(traced.text));
-    if (actual != ExpectedHash()) {
-        const std::filesystem::path out = std::filesystem::path(TAVRENN_TEST_OUTPUT_DIR) / "battle_trace.txt";
-        std::filesystem::create_directories(out.parent_path());
-        std::ofstream(out) << traced.text;
-        ADD_FAILURE() << "the trace's hash is " << actual << ", expected " << ExpectedHash() << "; the trace is in "
-                      << out.string();
+    const std::filesystem::path out = TraceFileOfThisTest();
+    if (actual == ExpectedHash()) {
+        std::filesystem::remove(out);  // what an earlier failure left is no longer this build's trace
+        return;
     }
+    std::filesystem::create_directories(out.parent_path());
+    std::ofstream(out, std::ios::binary) << traced.text;
+    ADD_FAILURE() << "the trace's hash is " << actual << ", expected " << ExpectedHash() << "; this run's trace is in "
+                  << out.string() << "\n"
+                  << HowToCompareWithAnEarlierCommit(out);
 }
 
 TEST(BattleTraceTest, GoldenBattleGivesTheKeptTrace)
