@@ -204,8 +204,9 @@ private:
         const char* driver = SDL_GetCurrentVideoDriver();
         if (InvisibleDriverUnasked(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            Fail("no display was found: name one with DISPLAY (X11) or WAYLAND_DISPLAY, or choose a video driver "
-                 "with SDL_VIDEODRIVER");
+            Fail(
+                "no display was found: name one with DISPLAY (X11) or WAYLAND_DISPLAY, "
+                "or choose a video driver with SDL_VIDEODRIVER");
         }
         if (driver && std::strcmp(driver, "x11") == 0) RouteX11Errors();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
