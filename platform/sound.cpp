@@ -157,9 +157,13 @@ bool ChannelPlaying(int channel)
     // The mixer drops a channel as soon as it ends, so every channel still held is playing,
     // also one held still at rate 0.
     const Lock lock(soundStore.lock);
-    Channel* found = FindChannel(channel);
-    if (found) found->kept = true;
-    return found != nullptr;
+    return FindChannel(channel) != nullptr;
+}
+
+void KeepChannel(int channel)
+{
+    const Lock lock(soundStore.lock);
+    if (Channel* found = FindChannel(channel)) found->kept = true;
 }
 
 void StopChannel(int channel)
