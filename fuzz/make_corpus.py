@@ -149,6 +149,16 @@ def fmt(channels, rate, bits, tag=1, extensible=False):
     return (b"fmt ", body)
 
 
+def claiming(channels, bits, claimed, body):
+    """A file cut short: its data chunk, and the RIFF header with it, claim `claimed` bytes."""
+    kind, fmt_body = fmt(channels, 22050, bits)
+    return (b"RIFF" + struct.pack("<I", 36 + claimed) + b"WAVE" + kind + struct.pack("<I", len(fmt_body)) + fmt_body
+            + b"data" + struct.pack("<I", claimed) + body)
+
+
+SOUND_BUDGET = 16 << 20  # samples, platform/audio/sample_budget.h
+
+
 def wav_files():
     tone8 = bytes(128 + (i * 37) % 100 - 50 for i in range(15))  # odd: the chunk is padded
     tone16 = b"".join(struct.pack("<h", (i * 4099) % 60000 - 30000) for i in range(16))
@@ -157,6 +167,9 @@ def wav_files():
     yield "mono16-extensible.wav", riff(fmt(1, 22050, 16, extensible=True), (b"data", tone16))
     yield "stereo8-list-chunk.wav", riff(fmt(2, 11025, 8), (b"LIST", b"INFOISFT\x03\x00\x00\x00me\x00"),
                                          (b"data", tone8 + b"\x80"))
+    # Claims of the whole budget for one sound (loads what is there) and of one sample more.
+    yield "mono16-claims-the-budget.wav", claiming(1, 16, 2 * SOUND_BUDGET, tone16)
+    yield "stereo8-claims-past-the-budget.wav", claiming(2, 8, SOUND_BUDGET + 2, tone8 + b"\x80")
 
 
 # JPEG --------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "game/music.h"  // RestartMusic, stage 17
+
 // What the battle loop keeps for one battle beside the globals.
 struct BattleLoopState {
     int hudImage = 0;
@@ -23,4 +25,3 @@ void ApplyTurboKeys();                         // stage 12
 std::string FrameRateText(float frameMs);
 void DrawFrameRate();   // stage 14
 void HandlePauseKey();  // stage 15
-void RestartMusic();    // stage 17

@@ -1,14 +1,12 @@
-// The battle frame's own stages: keys, turbo mode, hand-over, frame rate, pause and music.
+// The battle frame's own stages: keys, turbo mode, hand-over, frame rate and pause.
 #include <string>
 
 #include "game/battle.h"
 #include "game/game.h"
 #include "game/key_wait.h"
-#include "game/observer.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
-#include "platform/sound.h"
 
 namespace {
 
@@ -74,15 +72,4 @@ void HandlePauseKey()
     WaitForKeyRelease({platform::vk::P});
     platform::WaitKeyPress();
     ResetFrameTime();  // keeps the paused time out of the frame time
-}
-
-void RestartMusic()
-{
-    if (musicOn == 0) return;
-    const bool playing = platform::ChannelPlaying(musicChannel);
-    NoteMusicAsked(playing);
-    if (playing) return;
-    musicChannel = platform::PlaySound(musicSound);
-    platform::SetChannelVolume(musicChannel, 1.0f);
-    NoteSoundStarted({SoundCall::Music, musicSound, 0, 0, 1.0f, musicChannel});
 }

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/kept_images.h"
 #include "game/key_wait.h"
+#include "game/music.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -62,14 +63,6 @@ constexpr SettingSteps<2> kMusic{{0, 1}, {"MUSIC OFF", "MUSIC ON"}};
 bool UpHeld() { return platform::KeyDown(platform::vk::Up) || platform::KeyDown(platform::vk::W); }
 bool DownHeld() { return platform::KeyDown(platform::vk::Down) || platform::KeyDown(platform::vk::S); }
 bool EnterHeld() { return platform::KeyDown(platform::vk::Enter); }
-
-void KeepMusicPlaying()
-{
-    if (musicChannel != 0 && musicOn != 0 && !platform::ChannelPlaying(musicChannel)) {
-        musicChannel = platform::PlaySound(musicSound);
-        platform::SetChannelVolume(musicChannel, 1.0f);
-    }
-}
 
 }  // namespace
 
@@ -162,10 +155,10 @@ void RunTitleMenu()
     std::int64_t lastTimedRedraw = 0;
     bool leave = false;
     DrawTitleMenu(titleImage, selected);
-    if (musicChannel == 0) musicChannel = platform::PlaySound(musicSound);
+    StartMusic();
 
     while (!leave) {
-        KeepMusicPlaying();
+        if (musicChannel != 0) RestartMusic();  // a start that found no channel waits for the next visit
 
         const std::int64_t now = platform::Millisecs();
         if (now > lastTimedRedraw + 1000) {

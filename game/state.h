@@ -167,7 +167,7 @@ extern TShip* nextPlayerShip;
 extern float cameraX, cameraY;
 extern float rankingTimer;
 extern std::string teamNameText;
-extern int musicChannel;  // channel handle; 0 until the first menu starts the music
+extern int musicChannel;  // a kept channel (KeepChannel); 0 until the first menu starts the music
 
 void ResetCarriedValues();
 

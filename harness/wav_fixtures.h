@@ -59,6 +59,22 @@ inline std::vector<std::uint8_t> Riff(const std::vector<RiffChunk>& chunks)
     return bytes;
 }
 
+// A WAV of 22050 Hz whose data chunk, and the RIFF header with it, claims claimedBytes of data,
+// of which the file holds only body: a file cut short, or, grown with a hole after its body, a
+// sparse one that holds all it claims.
+inline std::vector<std::uint8_t> WavClaiming(int channels, int bitsPerSample, std::uint32_t claimedBytes,
+                                             std::vector<std::uint8_t> body = {})
+{
+    std::vector<std::uint8_t> bytes = Riff({FmtChunk(channels, 22050, bitsPerSample), {"data", std::move(body)}});
+    const std::size_t dataSizeAt = 12 + 8 + 16 + 4;  // the RIFF header, the format, the data's id
+    const std::uint32_t riffSize = static_cast<std::uint32_t>(dataSizeAt + 4 - 8) + claimedBytes;
+    for (int i = 0; i < 4; ++i) {
+        bytes[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riffSize >> (8 * i));
+        bytes[dataSizeAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claimedBytes >> (8 * i));
+    }
+    return bytes;
+}
+
 inline std::vector<std::uint8_t> Wav16(const std::vector<std::int16_t>& samples, int channels, int sampleRate)
 {
     return Riff({FmtChunk(channels, sampleRate, 16), DataChunk(samples)});

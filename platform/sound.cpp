@@ -51,15 +51,24 @@ std::uint64_t StepFor(double naturalStep, float rate)
     return static_cast<std::uint64_t>(std::llround(step));
 }
 
+// The decoder made the samples at their final size, the silent frame included: they move.
 Sound MakeSound(DecodedSound&& decoded)
 {
     Sound sound;
     sound.sampleRate = decoded.sampleRate;
     sound.channels = decoded.channels;
-    sound.frames = static_cast<std::int64_t>(decoded.samples.size()) / decoded.channels;
+    sound.frames = decoded.frames;
     sound.samples = std::move(decoded.samples);
-    sound.samples.resize(sound.samples.size() + static_cast<std::size_t>(sound.channels), 0);
     return sound;
+}
+
+// What the sounds loaded so far leave a decoder of the budget for all sounds.
+SampleAllowance Allowance()
+{
+    const Lock lock(soundStore.lock);
+    std::uint64_t loaded = 0;
+    for (const Sound& sound : soundStore.sounds) loaded += std::uint64_t(sound.frames) * std::uint64_t(sound.channels);
+    return SampleAllowance{.loadedSamples = loaded};
 }
 
 // Keeps a decoded sound; returns its handle.
@@ -80,7 +89,7 @@ int LoadSound(std::string_view path, int)
         const Stream file = OpenGameFile(path, lastError);
         if (!file) return 0;
         DecodedSound decoded;
-        if (!DecodeWav(file.get(), decoded, lastError)) {
+        if (!DecodeWav(file.get(), Allowance(), decoded, lastError)) {
             // Like the image loader's, a file's error names the file.
             lastError = std::string(path) + ": " + lastError;
             return 0;
@@ -97,7 +106,7 @@ int LoadSoundFromMemory(std::span<const std::uint8_t> bytes, int)
 {
     try {
         DecodedSound decoded;
-        if (!DecodeWav(bytes, decoded, lastError)) return 0;
+        if (!DecodeWav(bytes, Allowance(), decoded, lastError)) return 0;
         return AddSound(std::move(decoded));
     } catch (const std::bad_alloc&) {
         lastError = "out of memory";
@@ -148,9 +157,13 @@ bool ChannelPlaying(int channel)
     // The mixer drops a channel as soon as it ends, so every channel still held is playing,
     // also one held still at rate 0.
     const Lock lock(soundStore.lock);
-    Channel* found = FindChannel(channel);
-    if (found) found->kept = true;
-    return found != nullptr;
+    return FindChannel(channel) != nullptr;
+}
+
+void KeepChannel(int channel)
+{
+    const Lock lock(soundStore.lock);
+    if (Channel* found = FindChannel(channel)) found->kept = true;
 }
 
 void StopChannel(int channel)

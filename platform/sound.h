@@ -15,8 +15,7 @@ const std::string& LastSoundError();
 
 // At most this many channels play at once, far more than the largest battle needs; beyond it
 // a new sound takes the place of the channel that has played longest, so that long sounds
-// cannot pile up. A channel once asked about by ChannelPlaying is one whose handle the caller
-// keeps (the theme music's): it is never taken.
+// cannot pile up, but never that of a channel the caller keeps (KeepChannel).
 constexpr int kMaxChannels = 1024;
 
 // Plays the sound on a new channel, starting at once; returns the channel's handle
@@ -28,6 +27,9 @@ void SetChannelVolume(int channel, float gain);  // linear; above 1 amplifies
 void SetChannelRate(int channel, float rate);    // speed multiplier; 0 holds the channel
 bool ChannelPlaying(int channel);                // a paused channel counts as playing
 void StopChannel(int channel);
+// Marks a channel whose handle the caller holds on to (the theme music's): while it plays,
+// no new sound takes its place.
+void KeepChannel(int channel);
 
 // Forgets every sound and channel (tests).
 void FreeAllSounds();

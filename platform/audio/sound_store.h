@@ -27,7 +27,7 @@ struct Channel {
     std::uint64_t step = 0;    // advance per mixed frame; 0 holds the channel
     double naturalStep = 1.0;  // step at rate 1, in source frames
     float gain = 1.0f;
-    bool kept = false;  // asked about by ChannelPlaying: never taken for a new sound
+    bool kept = false;  // marked by KeepChannel: never taken for a new sound
 };
 
 struct SoundStore {

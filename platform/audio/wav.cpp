@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "platform/file_stream.h"
 
@@ -75,16 +76,23 @@ bool ParseFormat(std::span<const std::uint8_t> fmt, std::uint64_t size, Format& 
     return true;
 }
 
-// Reads the data chunk in pieces, turning each into samples. Returns false when the stream
-// gives fewer bytes than it had.
-bool ReadSamples(std::FILE* file, std::uint64_t at, std::uint64_t length, const Format& format,
-                 std::vector<std::int16_t>& samples)
+std::size_t BytesPerFrame(const Format& format)
 {
-    const std::size_t bytesPerFrame = static_cast<std::size_t>(format.channels * format.bitsPerSample / 8);
-    const std::size_t count =
-        static_cast<std::size_t>(length / bytesPerFrame) * static_cast<std::size_t>(format.channels);
-    samples.resize(count);
+    return static_cast<std::size_t>(format.channels * format.bitsPerSample / 8);
+}
+
+// Reads the data chunk's whole frames in pieces, turning each into samples, into a buffer made
+// once with the silent frame after them. Returns false when the stream gives fewer bytes than
+// it had.
+bool ReadSamples(std::FILE* file, std::uint64_t at, std::uint64_t length, const Format& format, DecodedSound& sound)
+{
+    const std::size_t channels = static_cast<std::size_t>(format.channels);
+    const std::size_t frames = static_cast<std::size_t>(length / BytesPerFrame(format));
+    const std::size_t count = frames * channels;
+    sound.frames = static_cast<std::int64_t>(frames);
+    sound.samples.resize(count + channels);  // value-initialised: the last frame is silence
     if (fseeko(file, static_cast<off_t>(at), SEEK_SET) != 0) return false;
+    std::int16_t* samples = sound.samples.data();
     const std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample / 8);
     std::uint8_t piece[1 << 14];  // whole samples of either size
     for (std::size_t done = 0; done < count;) {
@@ -131,7 +139,7 @@ private:
 
 // Reads the chunks' headers and only the bodies of the format and the data: whatever else the
 // file holds is passed over unread.
-bool DecodeWav(std::FILE* file, DecodedSound& sound, std::string& error)
+bool DecodeWav(std::FILE* file, const SampleAllowance& allowance, DecodedSound& sound, std::string& error)
 {
     const std::uint64_t fileSize = StreamLength(file);
     PieceReader reader(file);
@@ -150,7 +158,8 @@ bool DecodeWav(std::FILE* file, DecodedSound& sound, std::string& error)
     // The format's first bytes (all that is read of it) and its length as declared.
     std::uint8_t fmtStart[kExtensibleFormatSize];
     std::optional<std::uint64_t> fmtSize;
-    std::optional<std::uint64_t> dataAt, dataLength;
+    // The data's length as its header claims it, and as much of it as the file holds.
+    std::optional<std::uint64_t> dataAt, dataClaimed, dataLength;
     std::uint64_t at = kRiffHeaderSize;
     // A last chunk may lack its pad byte: fewer bytes than a chunk header end the walk. Once
     // the format and the data are found, nothing further is read.
@@ -168,6 +177,7 @@ bool DecodeWav(std::FILE* file, DecodedSound& sound, std::string& error)
             }
             if (!dataAt) {
                 dataAt = body;
+                dataClaimed = size;
                 dataLength = std::min(size, available);
             }
         } else if (HasId(chunk, 0, "fmt ")) {
@@ -204,18 +214,28 @@ bool DecodeWav(std::FILE* file, DecodedSound& sound, std::string& error)
         return false;
     }
 
+    // The budget sees what the header claims, also of a file cut short, so that no file is
+    // refused or allowed by how much of it arrived; the buffer holds only what did.
+    const std::uint64_t claimedSamples = *dataClaimed / BytesPerFrame(format) * std::uint64_t(format.channels);
+    std::string overBudget = SampleBudgetError(claimedSamples, allowance);
+    if (!overBudget.empty()) {
+        error = std::move(overBudget);
+        return false;
+    }
+
     sound.sampleRate = static_cast<int>(format.sampleRate);
     sound.channels = format.channels;
-    if (!ReadSamples(file, *dataAt, *dataLength, format, sound.samples)) {
+    if (!ReadSamples(file, *dataAt, *dataLength, format, sound)) {
         error = "cannot read the data chunk";
         return false;
     }
     return true;
 }
 
-bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedSound& sound, std::string& error)
+bool DecodeWav(std::span<const std::uint8_t> bytes, const SampleAllowance& allowance, DecodedSound& sound,
+               std::string& error)
 {
-    return DecodeBytes(bytes, error, [&](std::FILE* file) { return DecodeWav(file, sound, error); });
+    return DecodeBytes(bytes, error, [&](std::FILE* file) { return DecodeWav(file, allowance, sound, error); });
 }
 
 }  // namespace platform

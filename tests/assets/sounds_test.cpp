@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sample_budget.h"
 #include "platform/files.h"
 #include "harness/headless.h"
 #include "platform/program.h"
@@ -122,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = info.param.path + 4;  // past "Sfx\\"
         return name.substr(0, name.find('.'));
     });
+
+// The game loads each sound file once and keeps it: together they stay far inside the budget
+// for all sounds, with room beside them for a sound of the whole budget for one.
+TEST(Sounds, EverySoundTogetherTakesLessThanAFifthOfTheBudgetForAllSounds)
+{
+    std::uint64_t samples = 0;
+    for (const char* path : {"Sfx\\laser.wav", "Sfx\\impact1.wav", "Sfx\\impact2.wav", "Sfx\\impact3.wav",
+                             "Sfx\\impact4.wav", "Sfx\\impact5.wav", "Sfx\\bang1.wav", "Sfx\\brovel.wav"}) {
+        samples += ReadWave(path).samples.size();
+    }
+    EXPECT_LE(samples * 5, platform::kMaxLoadedSamples) << samples << " samples";
+    EXPECT_LE(samples + platform::kMaxSoundSamples, platform::kMaxLoadedSamples) << samples << " samples";
+}
 
 TEST(Sounds, FiveDistinctHits)
 {

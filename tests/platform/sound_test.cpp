@@ -118,7 +118,7 @@ TEST_F(ChannelTest, BeyondTheLastChannelANewSoundTakesTheLongestPlayingUnkeptOne
     const int endless = Load(Samples(5000, 1), 1, 1);  // each playing channel adds 1 to the mix
     const Samples allPlaying = {kMaxChannels, kMaxChannels};
     const int music = PlaySound(endless);
-    EXPECT_TRUE(ChannelPlaying(music));  // kept from now on, like the theme music's channel
+    KeepChannel(music);  // like the theme music's channel
     std::vector<int> effects;
     for (int i = 1; i < kMaxChannels; ++i) effects.push_back(PlaySound(endless));
     EXPECT_EQ(Mix(1), allPlaying);
@@ -141,13 +141,25 @@ TEST_F(ChannelTest, BeyondTheLastChannelANewSoundTakesTheLongestPlayingUnkeptOne
     EXPECT_EQ(Mix(1), allPlaying);
 }
 
+// Only KeepChannel keeps a channel: asking about one, however often, leaves it to be taken.
+TEST_F(ChannelTest, AskingWhetherAChannelPlaysDoesNotKeepIt)
+{
+    const int endless = Load(Samples(5000, 1), 1, 1);
+    std::vector<int> channels;
+    for (int i = 0; i < kMaxChannels; ++i) channels.push_back(PlaySound(endless));
+    EXPECT_TRUE(ChannelPlaying(channels[0]));
+    PlaySound(endless);
+    EXPECT_FALSE(ChannelPlaying(channels[0])) << "the longest playing is taken";
+    EXPECT_TRUE(ChannelPlaying(channels[1]));
+}
+
 TEST_F(ChannelTest, WhenEveryChannelIsKeptANewSoundIsNotPlayed)
 {
     const int endless = Load(Samples(5000, 1), 1, 1);
     std::vector<int> kept;
     for (int i = 0; i < kMaxChannels; ++i) {
         kept.push_back(PlaySound(endless));
-        ChannelPlaying(kept.back());
+        KeepChannel(kept.back());
     }
     EXPECT_EQ(PlaySound(endless), 0);
     EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), ChannelPlaying));

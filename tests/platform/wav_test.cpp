@@ -18,12 +18,27 @@ using Samples = std::vector<std::int16_t>;
 
 const Samples kStereoSamples = {1, -2, 300, -400, 32767, -32768, 1000, -1000, 5, 6, -7, 8};
 
+constexpr SampleAllowance kNothingLoaded{};
+
+// The sound's samples end in the one silent frame that the mixer reads ahead into: checks it
+// and gives the sound without it.
+DecodedSound WithoutSilentFrame(DecodedSound sound)
+{
+    const std::size_t channels = static_cast<std::size_t>(sound.channels);
+    EXPECT_EQ(sound.samples.size(), (static_cast<std::size_t>(sound.frames) + 1) * channels);
+    if (sound.samples.size() < channels) return sound;
+    EXPECT_TRUE(std::all_of(sound.samples.end() - static_cast<std::ptrdiff_t>(channels), sound.samples.end(),
+                            [](std::int16_t s) { return s == 0; }));
+    sound.samples.resize(sound.samples.size() - channels);
+    return sound;
+}
+
 DecodedSound DecodeOrFail(const Bytes& bytes)
 {
     DecodedSound sound;
     std::string error;
-    EXPECT_TRUE(DecodeWav(bytes, sound, error)) << error;
-    return sound;
+    EXPECT_TRUE(DecodeWav(bytes, kNothingLoaded, sound, error)) << error;
+    return WithoutSilentFrame(std::move(sound));
 }
 
 Bytes Prefix(Bytes bytes, std::size_t length)
@@ -102,10 +117,11 @@ TEST(Wav, EveryPrefixOfAFileFailsCleanlyOrDecodesAPrefix)
         SCOPED_TRACE(length);
         DecodedSound sound;
         std::string error;
-        if (!DecodeWav(std::span(whole.data(), length), sound, error)) {
+        if (!DecodeWav(std::span(whole.data(), length), kNothingLoaded, sound, error)) {
             EXPECT_FALSE(error.empty());
             continue;
         }
+        sound = WithoutSilentFrame(std::move(sound));
         ASSERT_LE(sound.samples.size(), kStereoSamples.size());
         EXPECT_EQ(sound.samples.size() % 2, 0u);
         EXPECT_TRUE(std::equal(sound.samples.begin(), sound.samples.end(), kStereoSamples.begin()));
@@ -138,7 +154,7 @@ TEST_P(WavBadFile, FailsWithAReason)
 {
     DecodedSound sound;
     std::string error;
-    EXPECT_FALSE(DecodeWav(GetParam().bytes, sound, error));
+    EXPECT_FALSE(DecodeWav(GetParam().bytes, kNothingLoaded, sound, error));
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
 

@@ -13,6 +13,7 @@
 
 #define ALLOCATION_COUNTER_STATE_ONLY  // the operators are frame_allocation_test.cpp's
 #include "harness/allocation_counter.h"
+#include "harness/wav_fixtures.h"
 #include "tests/platform/image_bombs.h"
 #include "tests/program/program_harness.h"
 
@@ -140,6 +141,33 @@ const BadAssetCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfFile, BadAssetTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sounds that claim a gigabyte of 8-bit samples, more than a sound may have: refused from the
+// header before any sample is made, whether the file is cut short after it (4 KB) or holds
+// all it claims in a hole that takes no disk.
+constexpr std::uint32_t kGigabyte = 1u << 30;
+const auto kCutShortGigabyteSound = [](AssetCopy& copy, const std::string& file) {
+    copy.Replace(file, fixtures::WavClaiming(1, 8, kGigabyte, std::vector<std::uint8_t>(4096, 128)));
+};
+const auto kSparseGigabyteSound = [](AssetCopy& copy, const std::string& file) {
+    const std::vector<std::uint8_t> header = fixtures::WavClaiming(1, 8, kGigabyte);
+    copy.Replace(file, header);
+    fs::resize_file(fs::path(copy.Folder()) / file, header.size() + kGigabyte);
+};
+
+const BadAssetCase kSoundBudgetCases[] = {
+    {"music_cut_short_of_a_gigabyte",
+     {"Sfx/brovel.wav"},
+     kCutShortGigabyteSound,
+     {"Cannot load sound Sfx\\brovel.wav: sound too large (1073741824 samples, more than 16777216)"}},
+    {"laser_sound_a_sparse_gigabyte",
+     {"Sfx/laser.wav"},
+     kSparseGigabyteSound,
+     {"Cannot load sound Sfx\\laser.wav: sound too large (1073741824 samples, more than 16777216)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(SoundBudget, BadAssetTest, ::testing::ValuesIn(kSoundBudgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Allocations of 3 MB or more fail (the back buffer takes less, the music and the backdrops
