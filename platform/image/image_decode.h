@@ -33,6 +33,11 @@ inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(8192) * 8192;
 // of the whole budget above.
 inline constexpr std::uint64_t kMaxLoadedPixels = kMaxImagePixels * 2;
 
+// JPEG files of more scans than this are refused: each scan walks every block of the image
+// however few bytes it holds, so the scans, not the pixels, would size the work. Encoders write
+// a few dozen at most (libjpeg's own progression 10 for colour, 6 for grey).
+inline constexpr int kMaxJpegScans = 100;
+
 // Empty when an image of this size is within the budget for one image and, beside the images
 // already loaded, within the budget for all; else the reason ("image too large (...)").
 std::string PixelBudgetError(std::uint64_t width, std::uint64_t height);

@@ -21,16 +21,40 @@ struct JpegErrors {
     char message[JMSG_LENGTH_MAX];
 };
 
-void OnError(j_common_ptr info)
+// Ends the reading with the reason (at most JMSG_LENGTH_MAX bytes) written by write.
+template <class Write>
+[[noreturn]] void Fail(j_common_ptr info, Write write)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    errors->manager.format_message(info, errors->message);
+    write(errors->message);
     std::longjmp(errors->jump, 1);
+}
+
+void OnError(j_common_ptr info)
+{
+    Fail(info, [info](char* message) {
+        if (info->err->msg_code == JERR_NO_BACKING_STORE) {
+            std::snprintf(message, JMSG_LENGTH_MAX,
+                          "needs more memory to decode than its pixels take (too many scans kept)");
+        } else {
+            info->err->format_message(info, message);
+        }
+    });
 }
 
 void OnMessage(j_common_ptr info, int level)
 {
     if (level < 0) OnError(info);  // a warning: corrupt or truncated data
+}
+
+// Called at the start of every scan (and of every row of blocks in it) while a file of many
+// scans is read.
+void OnProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans) return;
+    Fail(info, [](char* message) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "too many scans (more than %d)", kMaxJpegScans);
+    });
 }
 
 struct JpegReader {
@@ -56,12 +80,14 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = OnError;
     errors->manager.emit_message = OnMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnProgress;
     if (setjmp(errors->jump)) {
-        const bool overBudget = errors->manager.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress(&info);
-        return overBudget ? "needs more memory to decode than its pixels take (too many scans kept)" : errors->message;
+        return errors->message;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_stdio_src(&info, reader->file);
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&

@@ -276,6 +276,31 @@ TEST(ImageDecode, JpegInColourAndGreyComesCloseToTheOriginal)
     }
 }
 
+// Each scan of a progressive JPEG walks every block of the image, however few bytes it holds,
+// so a file of more scans than encoders write is refused; up to that many it loads.
+TEST(ImageDecode, AJpegOfMoreScansThanEncodersWriteIsRefused)
+{
+    const std::string tooMany = "JPEG: too many scans (more than " + std::to_string(platform::kMaxJpegScans) + ")";
+    struct Case {
+        int scans;
+        std::string error;  // empty: it loads
+    };
+    for (const Case& c :
+         {Case{platform::kMaxJpegScans, ""}, Case{platform::kMaxJpegScans + 1, tooMany}, Case{20000, tooMany}}) {
+        DecodedImage image;
+        std::string error;
+        const bool decoded = platform::DecodeImage(fixtures::ManyScanJpeg(20, 12, c.scans), image, error);
+        EXPECT_EQ(error, c.error) << c.scans << " scans";
+        if (!c.error.empty()) {
+            EXPECT_FALSE(decoded) << c.scans << " scans";
+            continue;
+        }
+        ASSERT_TRUE(decoded) << c.scans << " scans";
+        EXPECT_EQ(image.width, 20);
+        EXPECT_EQ(image.argb, std::vector<std::uint32_t>(20 * 12, 0xFF808080u));
+    }
+}
+
 // --- decoding that fails -----------------------------------------------------------------------
 
 Bytes SmallPng() { return EncodePng({4, 4, PNG_COLOR_TYPE_RGBA, 8, Bytes(64, 0x5A)}); }
