@@ -85,9 +85,8 @@ const auto kLinkToItself = [](AssetCopy& copy, const std::string& file) {
 // Far below the gigabyte a bomb's pixels take, well above the whole game's needs.
 constexpr long long kMostHeldBytes = 512ll << 20;
 
-// Runs the program on the copy with the keys; should it go on regardless, it leaves the battle
-// and the menu.
-Ending RunOn(const AssetCopy& copy, const std::function<void(Script&)>& keys)
+// The keys, then, should the program go on regardless, those that leave the battle and the menu.
+Script ThenLeave(const std::function<void(Script&)>& keys)
 {
     Script script;
     keys(script);
@@ -95,8 +94,13 @@ Ending RunOn(const AssetCopy& copy, const std::function<void(Script&)>& keys)
     AddKeyPress(script, 6000, vk::Enter);
     AddKeyPress(script, 7000, vk::Up);
     AddKeyPress(script, 7500, vk::Enter);
+    return script;
+}
+
+Ending RunOn(const AssetCopy& copy, const std::function<void(Script&)>& keys)
+{
     WholeProgram run;
-    return run.Run(script, copy.Folder());
+    return run.Run(ThenLeave(keys), copy.Folder());
 }
 
 class BadAssetTest : public ::testing::TestWithParam<BadAssetCase> {};
@@ -210,15 +214,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOfFailing, BadAssetMessageTest, ::testing::Valu
 // it, never a bare std::bad_alloc.
 TEST(OutOfMemoryTest, AFailedAllocationWhileAFileLoadsEndsTheProgramNamingTheFile)
 {
-    Script script;
-    Fight(script);
-    AddKeyPress(script, 5000, vk::Escape);
-    AddKeyPress(script, 6000, vk::Enter);
-    AddKeyPress(script, 7000, vk::Up);
-    AddKeyPress(script, 7500, vk::Enter);
     WholeProgram run;
     allocation_counter::failFromBytes = std::size_t(3) << 20;
-    const Ending ending = run.Run(script);
+    const Ending ending = run.Run(ThenLeave(Fight));
     allocation_counter::failFromBytes = 0;
     EXPECT_EQ(ending.status, 255);
     EXPECT_EQ(ending.errorText.rfind("Cannot load ", 0), 0u) << "the message: " << ending.errorText;
