@@ -4,7 +4,8 @@
     fuzz/make_corpus.py [corpus folder]     (default: fuzz/corpus beside this file)
 
 PNG, TGA and WAV files are written here byte by byte; JPEG files are made with ImageMagick's
-convert (metadata stripped). The script seeds (corpus/script/*.lua) are written by hand. The
+convert (metadata stripped), but for one of more scans than the decoder takes, which no encoder
+writes. The script seeds (corpus/script/*.lua) are written by hand. The
 files are committed, so this only needs running to change them.
 """
 import os
@@ -184,7 +185,25 @@ JPEG_VARIANTS = {
 }
 
 
+MOST_JPEG_SCANS = 100  # kMaxJpegScans in platform/image/image_decode.h
+
+
+def many_scan_jpeg(scans):
+    """A progressive grey SIDE x SIDE JPEG, mid-grey: its DC scan, then the scan of every AC
+    coefficient again and again, each coding the one block in one bit."""
+    header = b"\xff\xdb\x00\x43\x00" + bytes([1] * 64)
+    header += b"\xff\xc2" + struct.pack(">HBHHBBBB", 11, 8, SIDE, SIDE, 1, 1, 0x11, 0)
+    for table_class in (0x00, 0x10):  # one code, "0": no change of DC, and the end of the block
+        header += b"\xff\xc4" + struct.pack(">HB", 20, table_class) + bytes([1] + [0] * 15) + b"\x00"
+    body = b""
+    for scan in range(scans):
+        first, last = (0, 0) if scan == 0 else (1, 63)
+        body += b"\xff\xda" + struct.pack(">HBBBBBB", 8, 1, 1, 0, first, last, 0) + b"\x7f"
+    return b"\xff\xd8" + header + body + b"\xff\xd9"
+
+
 def jpeg_files():
+    yield "too-many-scans.jpg", many_scan_jpeg(MOST_JPEG_SCANS + 1)
     with tempfile.TemporaryDirectory() as tmp:
         source = os.path.join(tmp, "source.png")
         with open(source, "wb") as f:

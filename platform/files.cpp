@@ -103,36 +103,31 @@ std::string ResolvePath(std::string_view path)
 
 Stream OpenGameFile(std::string_view path, std::string& error)
 {
-    const std::string cannotOpen = "cannot open " + std::string(path) + ": ";
+    // The path once, then the reason: the caller says what failed before it.
+    const auto fail = [&](std::string_view reason) {
+        error = std::string(path) + ": " + std::string(reason);
+        return nullptr;
+    };
     int reason = 0;
     const fs::path found = FindGamePath(path, reason);
     struct stat file;
     if (!found.empty() && ::stat(found.c_str(), &file) != 0) reason = errno;
-    if (reason != 0) {
-        error = reason == ENOENT ? "file not found: " + std::string(path) : cannotOpen + std::strerror(reason);
-        return nullptr;
-    }
+    if (reason != 0) return fail(reason == ENOENT ? "file not found" : std::strerror(reason));
     // Only a regular file is opened: opening a FIFO would wait for a writer, and opening a
     // device may set it going.
-    if (!S_ISREG(file.st_mode)) {
-        error = cannotOpen + "not a regular file (" + KindOf(file.st_mode) + ")";
-        return nullptr;
-    }
+    if (!S_ISREG(file.st_mode)) return fail("not a regular file (" + std::string(KindOf(file.st_mode)) + ")");
     // Without waiting, should the file have become a FIFO since.
     const int descriptor = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = cannotOpen + std::strerror(errno);
-        return nullptr;
-    }
+    if (descriptor < 0) return fail(std::strerror(errno));
     if (::fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) {
-        error = cannotOpen + "not a regular file";
         ::close(descriptor);
-        return nullptr;
+        return fail("not a regular file");
     }
     Stream stream(::fdopen(descriptor, "rb"));
     if (!stream) {
-        error = cannotOpen + std::strerror(errno);
+        const int fdopenError = errno;
         ::close(descriptor);
+        return fail(std::strerror(fdopenError));
     }
     return stream;
 }
@@ -143,7 +138,7 @@ bool ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes, std:
     if (!file) return false;
     bytes.resize(StreamLength(file.get()));
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        error = "cannot read " + std::string(path);
+        error = std::string(path) + ": cannot be read to its end";
         return false;
     }
     return true;

@@ -15,8 +15,8 @@ namespace platform {
 std::string ResolvePath(std::string_view path);
 
 // Opens the regular file at a game path for reading. On failure returns null and sets error to
-// a text that names the path and what was found instead: "file not found: Ui\Hud.tga",
-// "cannot open Ui\Hud.tga: not a regular file (a folder)", or the system's reason.
+// the path, then what was found instead: "Ui\Hud.tga: file not found", "Ui\Hud.tga: not a
+// regular file (a folder)", or the system's reason; the caller says what failed before it.
 Stream OpenGameFile(std::string_view path, std::string& error);
 
 // Reads the whole file; on failure returns false and sets error as OpenGameFile does.

@@ -26,6 +26,9 @@ ImageLook LookFromFlags(int flags)
     return ImageLook{.colourKeyed = (flags & kImageMask) != 0, .bilinear = (flags & kImageFilter) != 0};
 }
 
+// What the images already loaded leave for the next one.
+PixelAllowance AllowanceBesideLoadedImages() { return PixelAllowance{.loaded = LoadedPixels()}; }
+
 // Stores a decoded image; while automatic centring is on its handle goes to its centre.
 int AddLoadedImage(DecodedImage&& decoded, int flags)
 {
@@ -48,7 +51,9 @@ int LoadImageFromMemory(std::span<const std::uint8_t> bytes, int flags)
     try {
         DecodedImage decoded;
         std::string error;
-        if (!DecodeImage(bytes, decoded, error)) return RecordLoadError(std::move(error));
+        if (!DecodeImage(bytes, AllowanceBesideLoadedImages(), decoded, error)) {
+            return RecordLoadError(std::move(error));
+        }
         return AddLoadedImage(std::move(decoded), flags);
     } catch (const std::bad_alloc&) {
         return RecordLoadError("out of memory");
@@ -62,7 +67,9 @@ int LoadImage(std::string_view path, int flags)
         Stream file = OpenGameFile(path, error);
         if (!file) return RecordLoadError(std::move(error));
         DecodedImage decoded;
-        if (!DecodeImage(file.get(), decoded, error)) return RecordLoadError(std::string(path) + ": " + error);
+        if (!DecodeImage(file.get(), AllowanceBesideLoadedImages(), decoded, error)) {
+            return RecordLoadError(std::string(path) + ": " + error);
+        }
         file.reset();  // not kept open while the drawing copies are made
         return AddLoadedImage(std::move(decoded), flags);
     } catch (const std::bad_alloc&) {

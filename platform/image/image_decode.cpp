@@ -1,6 +1,7 @@
 #include "image_decode.h"
 
-#include "image_store.h"
+#include <new>
+
 #include "platform/file_stream.h"
 
 namespace platform {
@@ -17,24 +18,41 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
     return true;
 }
 
-}  // namespace
-
-std::string PixelBudgetError(std::uint64_t width, std::uint64_t height)
+// Empty when an image of this size is within the allowance, else the reason.
+std::string PixelBudgetError(std::uint64_t width, std::uint64_t height, const PixelAllowance& allowance)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width * height > kMaxImagePixels) {
-        return "image too large (" + size + ", more than " + std::to_string(kMaxImagePixels) + ")";
+    if (width * height > allowance.oneImage) {
+        return "image too large (" + size + ", more than " + std::to_string(allowance.oneImage) + ")";
     }
-    const std::uint64_t loaded = LoadedPixels();
-    const std::uint64_t left = loaded < kMaxLoadedPixels ? kMaxLoadedPixels - loaded : 0;
+    const std::uint64_t left = allowance.loaded < allowance.allImages ? allowance.allImages - allowance.loaded : 0;
     if (width * height > left) {
         return "image too large beside the images loaded (" + size + ", more than the " + std::to_string(left) +
-               " left of " + std::to_string(kMaxLoadedPixels) + " for all images together)";
+               " left of " + std::to_string(allowance.allImages) + " for all images together)";
     }
     return {};
 }
 
-bool DecodeImage(std::FILE* file, DecodedImage& out, std::string& error)
+}  // namespace
+
+bool MakePixelBuffer(std::uint64_t width, std::uint64_t height, const PixelAllowance& allowance, DecodedImage& out,
+                     std::string& reason) noexcept
+{
+    out = DecodedImage{};
+    try {
+        reason = PixelBudgetError(width, height, allowance);
+        if (!reason.empty()) return false;
+        out.argb.resize(width * height);
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";  // short enough to need no allocation
+        return false;
+    }
+    out.width = int(width);
+    out.height = int(height);
+    return true;
+}
+
+bool DecodeImage(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
     std::uint8_t start[8];
@@ -45,15 +63,18 @@ bool DecodeImage(std::FILE* file, DecodedImage& out, std::string& error)
     }
     std::rewind(file);
     const std::span<const std::uint8_t> signature(start, length);
-    if (StartsWith(signature, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(file, out, error);
-    if (StartsWith(signature, {0xFF, 0xD8, 0xFF})) return DecodeJpeg(file, out, error);
-    return DecodeTga(file, out, error);
+    if (StartsWith(signature, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
+        return DecodePng(file, allowance, out, error);
+    }
+    if (StartsWith(signature, {0xFF, 0xD8, 0xFF})) return DecodeJpeg(file, allowance, out, error);
+    return DecodeTga(file, allowance, out, error);
 }
 
-bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error)
+bool DecodeImage(std::span<const std::uint8_t> bytes, const PixelAllowance& allowance, DecodedImage& out,
+                 std::string& error)
 {
     out = DecodedImage{};
-    return DecodeBytes(bytes, error, [&](std::FILE* file) { return DecodeImage(file, out, error); });
+    return DecodeBytes(bytes, error, [&](std::FILE* file) { return DecodeImage(file, allowance, out, error); });
 }
 
 }  // namespace platform

@@ -33,19 +33,36 @@ inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(8192) * 8192;
 // of the whole budget above.
 inline constexpr std::uint64_t kMaxLoadedPixels = kMaxImagePixels * 2;
 
-// Empty when an image of this size is within the budget for one image and, beside the images
-// already loaded, within the budget for all; else the reason ("image too large (...)").
-std::string PixelBudgetError(std::uint64_t width, std::uint64_t height);
+// JPEG files of more scans than this are refused: each scan walks every block of the image
+// however few bytes it holds, so the scans, not the pixels, would size the work. Encoders write
+// a few dozen at most (libjpeg's own progression 10 for colour, 6 for grey).
+inline constexpr int kMaxJpegScans = 100;
+
+// The pixels a decoder may make, given by its caller: the budget for one image, and what the
+// images already loaded leave of the budget for all.
+struct PixelAllowance {
+    std::uint64_t oneImage = kMaxImagePixels;
+    std::uint64_t allImages = kMaxLoadedPixels;
+    std::uint64_t loaded = 0;  // the pixels of the images already loaded
+};
+
+// Makes out's buffer for the pixels of an image of the size (width * height words, out's size
+// set) when the allowance has room for it. Else, or when memory runs out, returns false with
+// the reason ("image too large (...)") and leaves out empty. Throws nothing: the decoders'
+// callbacks from C call it.
+bool MakePixelBuffer(std::uint64_t width, std::uint64_t height, const PixelAllowance& allowance, DecodedImage& out,
+                     std::string& reason) noexcept;
 
 // Each reads the stream from its start as far as the format needs, and returns false with a
 // reason in error; out is then left empty.
-bool DecodePng(std::FILE* file, DecodedImage& out, std::string& error);
-bool DecodeJpeg(std::FILE* file, DecodedImage& out, std::string& error);
-bool DecodeTga(std::FILE* file, DecodedImage& out, std::string& error);
+bool DecodePng(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error);
+bool DecodeJpeg(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error);
+bool DecodeTga(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error);
 
 // Chooses the decoder by the file's signature (TGA, having none, is the fallback).
-bool DecodeImage(std::FILE* file, DecodedImage& out, std::string& error);
-bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& error);
+bool DecodeImage(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error);
+bool DecodeImage(std::span<const std::uint8_t> bytes, const PixelAllowance& allowance, DecodedImage& out,
+                 std::string& error);
 
 inline std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {

@@ -6,8 +6,6 @@
 #include <jerror.h>
 
 #include <csetjmp>
-#include <memory>
-#include <new>
 
 #include "image_decode.h"
 
@@ -21,11 +19,25 @@ struct JpegErrors {
     char message[JMSG_LENGTH_MAX];
 };
 
-void OnError(j_common_ptr info)
+// Ends the reading with the reason (at most JMSG_LENGTH_MAX bytes) written by write.
+template <class Write>
+[[noreturn]] void Fail(j_common_ptr info, Write write)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    errors->manager.format_message(info, errors->message);
+    write(errors->message);
     std::longjmp(errors->jump, 1);
+}
+
+void OnError(j_common_ptr info)
+{
+    Fail(info, [info](char* message) {
+        if (info->err->msg_code == JERR_NO_BACKING_STORE) {
+            std::snprintf(message, JMSG_LENGTH_MAX,
+                          "needs more memory to decode than its pixels take (too many scans kept)");
+        } else {
+            info->err->format_message(info, message);
+        }
+    });
 }
 
 void OnMessage(j_common_ptr info, int level)
@@ -33,15 +45,21 @@ void OnMessage(j_common_ptr info, int level)
     if (level < 0) OnError(info);  // a warning: corrupt or truncated data
 }
 
+// Called at the start of every scan (and of every row of blocks in it) while a file of many
+// scans is read.
+void OnProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans) return;
+    Fail(info, [](char* message) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "too many scans (more than %d)", kMaxJpegScans);
+    });
+}
+
 struct JpegReader {
     std::FILE* file;
-    // Called once the size is known; sets pixels to the image's buffer of height * width ARGB
-    // words and row to one of width * 3 bytes (a scanline in RGB), or returns the reason
-    // there are none.
-    const char* (*allocate)(void* context, int width, int height, std::uint32_t** pixels, std::uint8_t** row);
-    // Called with the size the header claims, before libjpeg allocates for it; returns the
-    // reason it is refused, or nullptr.
-    const char* (*checkSize)(void* context, std::uint64_t width, std::uint64_t height);
+    // Called with the size the header claims, before libjpeg allocates for it; sets pixels to
+    // the image's buffer of height * width ARGB words, or returns the reason there is none.
+    const char* (*allocate)(void* context, std::uint64_t width, std::uint64_t height, std::uint32_t** pixels);
     void* context;
 };
 
@@ -56,12 +74,14 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = OnError;
     errors->manager.emit_message = OnMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnProgress;
     if (setjmp(errors->jump)) {
-        const bool overBudget = errors->manager.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress(&info);
-        return overBudget ? "needs more memory to decode than its pixels take (too many scans kept)" : errors->message;
+        return errors->message;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_stdio_src(&info, reader->file);
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
@@ -73,7 +93,8 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
         jpeg_destroy_decompress(&info);
         return "image too large";
     }
-    if (const char* failure = reader->checkSize(reader->context, info.image_width, info.image_height)) {
+    std::uint32_t* pixels = nullptr;
+    if (const char* failure = reader->allocate(reader->context, info.image_width, info.image_height, &pixels)) {
         jpeg_destroy_decompress(&info);
         return failure;
     }
@@ -81,21 +102,17 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
     info.mem->max_memory_to_use =
         long(std::size_t(info.image_width) * info.image_height * sizeof(std::uint32_t) + kDecoderMemorySlack);
     jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
+    if (info.output_components != 3 || info.output_width != info.image_width ||
+        info.output_height != info.image_height) {
         jpeg_destroy_decompress(&info);
         return "unexpected output layout";
     }
-    std::uint32_t* pixels = nullptr;
-    std::uint8_t* rgb = nullptr;
-    if (const char* failure =
-            reader->allocate(reader->context, int(info.output_width), int(info.output_height), &pixels, &rgb)) {
-        jpeg_destroy_decompress(&info);
-        return failure;
-    }
+    // One scanline in RGB, freed with the decompressor.
+    JSAMPROW rgb =
+        (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 3, 1)[0];
     while (info.output_scanline < info.output_height) {
         std::uint32_t* to = pixels + std::size_t(info.output_scanline) * info.output_width;
-        JSAMPROW row = rgb;
-        jpeg_read_scanlines(&info, &row, 1);
+        jpeg_read_scanlines(&info, &rgb, 1);
         for (JDIMENSION x = 0; x < info.output_width; ++x) {
             to[x] = PackArgb(255, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
         }
@@ -106,45 +123,28 @@ const char* ReadJpeg(const JpegReader* reader, JpegErrors* errors)
 }
 
 struct Target {
+    const PixelAllowance* allowance;
     DecodedImage* out;
-    std::unique_ptr<std::uint8_t[]> row;
-    std::string reason;  // why the size is refused
+    std::string reason;  // why there is no buffer
 };
 
-const char* CheckSize(void* context, std::uint64_t width, std::uint64_t height)
+const char* AllocatePixels(void* context, std::uint64_t width, std::uint64_t height, std::uint32_t** pixels)
 {
     auto* target = static_cast<Target*>(context);
-    try {
-        target->reason = PixelBudgetError(width, height);
-    } catch (const std::bad_alloc&) {
-        return "out of memory";
+    if (!MakePixelBuffer(width, height, *target->allowance, *target->out, target->reason)) {
+        return target->reason.c_str();
     }
-    return target->reason.empty() ? nullptr : target->reason.c_str();
-}
-
-const char* AllocatePixels(void* context, int width, int height, std::uint32_t** pixels, std::uint8_t** row)
-{
-    auto* target = static_cast<Target*>(context);
-    try {
-        target->row = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * 3);
-        target->out->argb.resize(std::size_t(width) * height);
-    } catch (const std::bad_alloc&) {
-        return "out of memory";
-    }
-    target->out->width = width;
-    target->out->height = height;
     *pixels = target->out->argb.data();
-    *row = target->row.get();
     return nullptr;
 }
 
 }  // namespace
 
-bool DecodeJpeg(std::FILE* file, DecodedImage& out, std::string& error)
+bool DecodeJpeg(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
-    Target target{&out, nullptr, {}};
-    JpegReader reader{file, AllocatePixels, CheckSize, &target};
+    Target target{&allowance, &out, {}};
+    JpegReader reader{file, AllocatePixels, &target};
     JpegErrors errors{};
     if (const char* failure = ReadJpeg(&reader, &errors)) {
         error = std::string("JPEG: ") + failure;

@@ -5,7 +5,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <new>
 
 #include "image_decode.h"
 #include "platform/file_stream.h"
@@ -100,6 +99,7 @@ const char* ReadPng(PngReader* reader)
 // The decoded image itself receives the rows: each pixel's four bytes (R, G, B, A) are
 // turned into its ARGB word in place afterwards.
 struct Target {
+    const PixelAllowance* allowance;
     DecodedImage* out;
     std::string reason;  // why there is no buffer
 };
@@ -107,15 +107,10 @@ struct Target {
 const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, std::uint8_t** pixels)
 {
     auto* target = static_cast<Target*>(context);
-    try {
-        target->reason = PixelBudgetError(std::uint64_t(width), std::uint64_t(height));
-        if (!target->reason.empty()) return target->reason.c_str();
-        target->out->argb.resize(std::size_t(width) * height);
-    } catch (const std::bad_alloc&) {
-        return "out of memory";
+    if (!MakePixelBuffer(std::uint64_t(width), std::uint64_t(height), *target->allowance, *target->out,
+                         target->reason)) {
+        return target->reason.c_str();
     }
-    target->out->width = width;
-    target->out->height = height;
     target->out->hasAlpha = hasAlpha;
     *pixels = reinterpret_cast<std::uint8_t*>(target->out->argb.data());
     return nullptr;
@@ -123,10 +118,10 @@ const char* AllocatePixels(void* context, int width, int height, bool hasAlpha, 
 
 }  // namespace
 
-bool DecodePng(std::FILE* file, DecodedImage& out, std::string& error)
+bool DecodePng(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
-    Target target{&out, {}};
+    Target target{&allowance, &out, {}};
     PngReader reader{file, StreamLength(file), 0, {}, AllocatePixels, &target};
     if (const char* failure = ReadPng(&reader)) {
         error = std::string("PNG: ") + failure;

@@ -1,7 +1,6 @@
 // TGA by our own reader: uncompressed and run-length encoded, 24- and 32-bit true colour and
 // 8-bit grey, any origin corner. Every read is checked against the end of the data.
 #include <algorithm>
-#include <new>
 
 #include "image_decode.h"
 #include "platform/file_stream.h"
@@ -98,7 +97,7 @@ std::size_t FewestPixelBytes(std::size_t count, bool rle, int bytesPerPixel)
 
 }  // namespace
 
-bool DecodeTga(std::FILE* file, DecodedImage& out, std::string& error)
+bool DecodeTga(std::FILE* file, const PixelAllowance& allowance, DecodedImage& out, std::string& error)
 {
     out = DecodedImage{};
     constexpr std::size_t kHeaderSize = 18;
@@ -128,17 +127,11 @@ bool DecodeTga(std::FILE* file, DecodedImage& out, std::string& error)
         error = "TGA: truncated file";
         return false;
     }
-    std::string overBudget = PixelBudgetError(std::uint64_t(h.width), std::uint64_t(h.height));
-    if (!overBudget.empty()) {
-        error = "TGA: " + overBudget;
-        return false;
-    }
     // Read in file order into the image's own buffer, then put the rows top first and the
     // columns left first in place, whatever corner the file starts at.
-    try {
-        out.argb.resize(count);
-    } catch (const std::bad_alloc&) {
-        error = "TGA: out of memory";
+    std::string refused;
+    if (!MakePixelBuffer(std::uint64_t(h.width), std::uint64_t(h.height), allowance, out, refused)) {
+        error = "TGA: " + refused;
         return false;
     }
     if (!ReadPixels(file, rle, bytesPerPixel, hasAlpha, out.argb.data(), out.argb.size())) {
@@ -155,8 +148,6 @@ bool DecodeTga(std::FILE* file, DecodedImage& out, std::string& error)
     if (rightOrigin) {
         for (int y = 0; y < h.height; ++y) std::reverse(row(y), row(y + 1));
     }
-    out.width = h.width;
-    out.height = h.height;
     out.hasAlpha = hasAlpha;
     return true;
 }

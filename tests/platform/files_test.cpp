@@ -97,7 +97,7 @@ TEST_F(FilesTest, AMissingFileIsReportedWithItsPath)
     std::vector<std::uint8_t> bytes;
     std::string error;
     EXPECT_FALSE(ReadWholeFile("Ui\\Missing.tga", bytes, error));
-    EXPECT_EQ(error, "file not found: Ui\\Missing.tga");
+    EXPECT_EQ(error, "Ui\\Missing.tga: file not found");
 }
 
 // Whatever is found in a file's place, the message names the file and says what it is.
@@ -119,21 +119,20 @@ std::function<void(const fs::path&)> Instead(std::function<void(const fs::path& 
 
 const FoundInstead kFoundInstead[] = {
     {"a folder", Instead([](const fs::path& file) { fs::create_directory(file); }), "Ui\\Hud.tga",
-     "cannot open Ui\\Hud.tga: not a regular file (a folder)"},
+     "Ui\\Hud.tga: not a regular file (a folder)"},
     {"a FIFO", Instead([](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }), "Ui\\Hud.tga",
-     "cannot open Ui\\Hud.tga: not a regular file (a FIFO)"},
-    {"a link to a device", Instead([](const fs::path& file) { fs::create_symlink("/dev/zero", file); }),
-     "Ui\\Hud.tga", "cannot open Ui\\Hud.tga: not a regular file (a character device)"},
+     "Ui\\Hud.tga: not a regular file (a FIFO)"},
+    {"a link to a device", Instead([](const fs::path& file) { fs::create_symlink("/dev/zero", file); }), "Ui\\Hud.tga",
+     "Ui\\Hud.tga: not a regular file (a character device)"},
     {"a link to itself", Instead([](const fs::path& file) { fs::create_symlink("Hud.tga", file); }), "Ui\\Hud.tga",
-     "cannot open Ui\\Hud.tga: Too many levels of symbolic links"},
-    {"a link to nothing", Instead([](const fs::path& file) { fs::create_symlink("Gone.tga", file); }),
-     "Ui\\Hud.tga", "file not found: Ui\\Hud.tga"},
-    {"a file in a folder's place", [](const fs::path&) {}, "Ui\\Hud.tga\\x",
-     "cannot open Ui\\Hud.tga\\x: Not a directory"},
-    {"an unreadable folder", [](const fs::path& root) { fs::permissions(root / "UI", fs::perms::none); },
-     "Ui\\Hud.tga", "cannot open Ui\\Hud.tga: Permission denied"},
+     "Ui\\Hud.tga: Too many levels of symbolic links"},
+    {"a link to nothing", Instead([](const fs::path& file) { fs::create_symlink("Gone.tga", file); }), "Ui\\Hud.tga",
+     "Ui\\Hud.tga: file not found"},
+    {"a file in a folder's place", [](const fs::path&) {}, "Ui\\Hud.tga\\x", "Ui\\Hud.tga\\x: Not a directory"},
+    {"an unreadable folder", [](const fs::path& root) { fs::permissions(root / "UI", fs::perms::none); }, "Ui\\Hud.tga",
+     "Ui\\Hud.tga: Permission denied"},
     {"an unreadable file", [](const fs::path& root) { fs::permissions(root / "UI/Hud.tga", fs::perms::none); },
-     "Ui\\Hud.tga", "cannot open Ui\\Hud.tga: Permission denied"},
+     "Ui\\Hud.tga", "Ui\\Hud.tga: Permission denied"},
 };
 
 // Runs in a process of its own, as nobody when run as root (whom no permission stops).

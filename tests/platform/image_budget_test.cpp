@@ -187,10 +187,65 @@ TEST_F(ImageBudget, DecodingHoldsLittleMoreThanTheDecodedPixels)
         std::string error;
         const long long before = allocation_counter::heldBytes;
         allocation_counter::ResetPeak();
-        ASSERT_TRUE(platform::DecodeImage(c.file, decoded, error)) << c.name << ": " << error;
+        ASSERT_TRUE(platform::DecodeImage(c.file, platform::PixelAllowance{}, decoded, error))
+            << c.name << ": " << error;
         const long long pixels = static_cast<long long>(decoded.argb.size() * sizeof(std::uint32_t));
         EXPECT_EQ(decoded.width, kSide);
         EXPECT_LE(allocation_counter::peakBytes - before, pixels + pixels / 16) << c.name;
+    }
+}
+
+// Each decoder makes no more pixels than the allowance its caller gives, and nothing else
+// decides: the same bytes with the same allowance give the same answer whatever is loaded.
+TEST_F(ImageBudget, EachDecoderHonoursTheAllowanceItIsGiven)
+{
+    constexpr std::uint64_t kPixels = 64 * 64;
+    struct File {
+        const char* name;
+        const char* format;  // as the reason names it
+        Bytes file;
+    };
+    const std::vector<File> files = {
+        {"PNG", "PNG", bombs::Png(64, 64)},
+        {"progressive JPEG", "JPEG", EncodeJpeg(64, 64, true)},
+        {"TGA", "TGA", GradientTga(64, 64, true, true)},
+        {"RLE TGA", "TGA", bombs::Tga(64, 64)},
+    };
+    struct Allowed {
+        const char* name;
+        platform::PixelAllowance allowance;
+        std::string refusal;  // after the format's name; empty: it decodes
+    };
+    const std::vector<Allowed> allowances = {
+        {"just enough", {.oneImage = kPixels, .allImages = 3 * kPixels, .loaded = 2 * kPixels}, ""},
+        {"a pixel short for one image", {.oneImage = kPixels - 1}, "image too large (64 x 64 pixels, more than 4095)"},
+        {"a pixel short beside those loaded",
+         {.oneImage = kPixels, .allImages = 3 * kPixels, .loaded = 2 * kPixels + 1},
+         "image too large beside the images loaded (64 x 64 pixels, more than the 4095 left of 12288 for all "
+         "images together)"},
+        {"none left", {.allImages = kPixels, .loaded = 2 * kPixels}, "image too large beside the images loaded"},
+    };
+    // Something loaded, which the decoders must not count.
+    ASSERT_NE(platform::LoadImageFromMemory(bombs::Png(64, 64)), 0) << platform::LastImageError();
+    for (const File& file : files) {
+        for (const Allowed& c : allowances) {
+            platform::DecodedImage decoded;
+            std::string error;
+            const long long before = allocation_counter::heldBytes;
+            allocation_counter::ResetPeak();
+            const bool ok = platform::DecodeImage(file.file, c.allowance, decoded, error);
+            if (c.refusal.empty()) {
+                EXPECT_TRUE(ok) << file.name << ", " << c.name << ": " << error;
+                EXPECT_EQ(decoded.argb.size(), kPixels) << file.name << ", " << c.name;
+                continue;
+            }
+            EXPECT_FALSE(ok) << file.name << ", " << c.name;
+            EXPECT_EQ(error.rfind(file.format + (": " + c.refusal), 0), 0u)
+                << file.name << ", " << c.name << ": " << error;
+            EXPECT_TRUE(decoded.argb.empty()) << file.name << ", " << c.name;
+            EXPECT_LT(allocation_counter::peakBytes - before, static_cast<long long>(kPixels * sizeof(std::uint32_t)))
+                << file.name << ", " << c.name;
+        }
     }
 }
 
@@ -229,7 +284,7 @@ TEST_F(ImageBudget, PixelsDecodedInPlaceAreTheFilesInEveryCorner)
         file[17] = std::uint8_t(descriptor);
         platform::DecodedImage decoded;
         std::string error;
-        ASSERT_TRUE(platform::DecodeImage(file, decoded, error)) << error;
+        ASSERT_TRUE(platform::DecodeImage(file, platform::PixelAllowance{}, decoded, error)) << error;
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 5; ++x) {
                 const int fileY = descriptor & 0x20 ? y : 2 - y;

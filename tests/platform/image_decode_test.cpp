@@ -221,7 +221,7 @@ void ExpectDecodes(const GoodCase& c)
 {
     DecodedImage image;
     std::string error;
-    ASSERT_TRUE(platform::DecodeImage(c.file, image, error)) << c.name << ": " << error;
+    ASSERT_TRUE(platform::DecodeImage(c.file, platform::PixelAllowance{}, image, error)) << c.name << ": " << error;
     EXPECT_EQ(image.width, c.width) << c.name;
     EXPECT_EQ(image.height, c.height) << c.name;
     EXPECT_EQ(image.hasAlpha, c.hasAlpha) << c.name;
@@ -260,7 +260,7 @@ TEST(ImageDecode, JpegInColourAndGreyComesCloseToTheOriginal)
                           Case{"grey", EncodeJpeg(16, 16, 1, JCS_GRAYSCALE, grey), false}}) {
         DecodedImage image;
         std::string error;
-        ASSERT_TRUE(platform::DecodeImage(c.file, image, error)) << c.name << ": " << error;
+        ASSERT_TRUE(platform::DecodeImage(c.file, platform::PixelAllowance{}, image, error)) << c.name << ": " << error;
         ASSERT_EQ(image.width, 16);
         ASSERT_EQ(image.height, 16);
         EXPECT_FALSE(image.hasAlpha);
@@ -273,6 +273,32 @@ TEST(ImageDecode, JpegInColourAndGreyComesCloseToTheOriginal)
                 EXPECT_NEAR(got, want, 4) << c.name << " pixel " << i << " channel " << channel;
             }
         }
+    }
+}
+
+// Each scan of a progressive JPEG walks every block of the image, however few bytes it holds,
+// so a file of more scans than encoders write is refused; up to that many it loads.
+TEST(ImageDecode, AJpegOfMoreScansThanEncodersWriteIsRefused)
+{
+    const std::string tooMany = "JPEG: too many scans (more than " + std::to_string(platform::kMaxJpegScans) + ")";
+    struct Case {
+        int scans;
+        std::string error;  // empty: it loads
+    };
+    for (const Case& c :
+         {Case{platform::kMaxJpegScans, ""}, Case{platform::kMaxJpegScans + 1, tooMany}, Case{20000, tooMany}}) {
+        DecodedImage image;
+        std::string error;
+        const bool decoded =
+            platform::DecodeImage(fixtures::ManyScanJpeg(20, 12, c.scans), platform::PixelAllowance{}, image, error);
+        EXPECT_EQ(error, c.error) << c.scans << " scans";
+        if (!c.error.empty()) {
+            EXPECT_FALSE(decoded) << c.scans << " scans";
+            continue;
+        }
+        ASSERT_TRUE(decoded) << c.scans << " scans";
+        EXPECT_EQ(image.width, 20);
+        EXPECT_EQ(image.argb, std::vector<std::uint32_t>(20 * 12, 0xFF808080u));
     }
 }
 
@@ -367,7 +393,7 @@ TEST(ImageDecode, BrokenAndUnsupportedFilesFailWithAReasonAndHandleZero)
     for (const BadCase& c : BadCases()) {
         DecodedImage image;
         std::string error;
-        EXPECT_FALSE(platform::DecodeImage(c.file, image, error)) << c.name;
+        EXPECT_FALSE(platform::DecodeImage(c.file, platform::PixelAllowance{}, image, error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": \"" << error << "\"";
         EXPECT_TRUE(image.argb.empty()) << c.name;
 
@@ -391,7 +417,8 @@ TEST(ImageDecode, EveryTruncationOfAGoodFileFails)
             Bytes prefix(c.file.begin(), c.file.begin() + length);
             DecodedImage image;
             std::string error;
-            EXPECT_FALSE(platform::DecodeImage(prefix, image, error)) << c.name << " cut to " << length;
+            EXPECT_FALSE(platform::DecodeImage(prefix, platform::PixelAllowance{}, image, error))
+                << c.name << " cut to " << length;
             EXPECT_FALSE(error.empty()) << c.name << " cut to " << length;
         }
     }

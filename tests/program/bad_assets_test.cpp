@@ -14,7 +14,9 @@
 #define ALLOCATION_COUNTER_STATE_ONLY  // the operators are frame_allocation_test.cpp's
 #include "harness/allocation_counter.h"
 #include "harness/wav_fixtures.h"
+#include "platform/image/image_decode.h"
 #include "tests/platform/image_bombs.h"
+#include "tests/platform/jpeg_fixtures.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -84,6 +86,24 @@ const auto kLinkToItself = [](AssetCopy& copy, const std::string& file) {
 // Far below the gigabyte a bomb's pixels take, well above the whole game's needs.
 constexpr long long kMostHeldBytes = 512ll << 20;
 
+// The keys, then, should the program go on regardless, those that leave the battle and the menu.
+Script ThenLeave(const std::function<void(Script&)>& keys)
+{
+    Script script;
+    keys(script);
+    AddKeyPress(script, 5000, vk::Escape);
+    AddKeyPress(script, 6000, vk::Enter);
+    AddKeyPress(script, 7000, vk::Up);
+    AddKeyPress(script, 7500, vk::Enter);
+    return script;
+}
+
+Ending RunOn(const AssetCopy& copy, const std::function<void(Script&)>& keys)
+{
+    WholeProgram run;
+    return run.Run(ThenLeave(keys), copy.Folder());
+}
+
 class BadAssetTest : public ::testing::TestWithParam<BadAssetCase> {};
 
 TEST_P(BadAssetTest, EndsTheProgramWithAMessageNamingTheFile)
@@ -92,18 +112,9 @@ TEST_P(BadAssetTest, EndsTheProgramWithAMessageNamingTheFile)
     AssetCopy copy;
     for (const std::string& file : c.files) c.damage(copy, file);
 
-    Script script;
-    c.keys(script);
-    // Should the program go on regardless, it leaves the battle and the menu.
-    AddKeyPress(script, 5000, vk::Escape);
-    AddKeyPress(script, 6000, vk::Enter);
-    AddKeyPress(script, 7000, vk::Up);
-    AddKeyPress(script, 7500, vk::Enter);
-
-    WholeProgram run;
     const long long before = allocation_counter::heldBytes;
     allocation_counter::ResetPeak();
-    const Ending ending = run.Run(script, copy.Folder());
+    const Ending ending = RunOn(copy, c.keys);
     EXPECT_EQ(ending.status, 255);
     EXPECT_TRUE(std::any_of(c.named.begin(), c.named.end(),
                             [&](const std::string& name) { return ending.errorText.find(name) != std::string::npos; }))
@@ -132,12 +143,24 @@ const BadAssetCase kCases[] = {
      {"Cannot load image Explosion/dth13.tga: TGA: image too large"}},
     {"backdrop_bombs", Backdrops("Backdrop/", ".jpg"), kJpegBomb, Backdrops("Backdrop\\", ".jpg"), Fight,
      "JPEG: image too large (16384 x 16384 pixels"},
-    {"heads_up_image_a_folder", {"UI/Hud.tga"}, kFolderInstead, {"Cannot load image cannot open Ui\\Hud.tga: "}, Fight,
+    {"heads_up_image_a_folder",
+     {"UI/Hud.tga"},
+     kFolderInstead,
+     {"Cannot load image Ui\\Hud.tga: "},
+     Fight,
      "not a regular file (a folder)"},
-    {"music_a_fifo", {"Sfx/brovel.wav"}, kFifoInstead, {"Cannot load sound cannot open Sfx\\brovel.wav: "}, Fight,
+    {"music_a_fifo",
+     {"Sfx/brovel.wav"},
+     kFifoInstead,
+     {"Cannot load sound Sfx\\brovel.wav: "},
+     Fight,
      "not a regular file (a FIFO)"},
-    {"ship_design_a_link_to_itself", {"Ships/37.png"}, kLinkToItself, {"Cannot load image cannot open Ships\\37.png: "},
-     Fight, "Too many levels of symbolic links"},
+    {"ship_design_a_link_to_itself",
+     {"Ships/37.png"},
+     kLinkToItself,
+     {"Cannot load image Ships\\37.png: "},
+     Fight,
+     "Too many levels of symbolic links"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfFile, BadAssetTest, ::testing::ValuesIn(kCases),
@@ -170,20 +193,58 @@ const BadAssetCase kSoundBudgetCases[] = {
 INSTANTIATE_TEST_SUITE_P(SoundBudget, BadAssetTest, ::testing::ValuesIn(kSoundBudgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- the whole message: what failed, the file once, then the reason ------------------------
+
+struct MessageCase {
+    const char* name;
+    const char* file;  // as the build writes it
+    std::function<void(AssetCopy&, const std::string&)> damage;
+    const char* message;  // all that the program writes
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
+const auto kManyScans = [](AssetCopy& copy, const std::string& file) {
+    copy.Replace(file, fixtures::ManyScanJpeg(64, 64, platform::kMaxJpegScans + 1));
+};
+
+const MessageCase kMessageCases[] = {
+    {"image_missing", "UI/dialogue.png", kRemoved, "Cannot load image UI\\dialogue.png: file not found\n"},
+    {"image_a_fifo", "Ships/37.png", kFifoInstead, "Cannot load image Ships\\37.png: not a regular file (a FIFO)\n"},
+    {"image_a_link_to_itself", "Explosion/dth13.tga", kLinkToItself,
+     "Cannot load image Explosion/dth13.tga: Too many levels of symbolic links\n"},
+    {"image_of_too_many_scans", "Ships/37.png", kManyScans,
+     "Cannot load image Ships\\37.png: JPEG: too many scans (more than 100)\n"},
+    {"sound_missing", "Sfx/impact3.wav", kRemoved, "Cannot load sound Sfx\\impact3.wav: file not found\n"},
+    {"sound_a_folder", "Sfx/laser.wav", kFolderInstead,
+     "Cannot load sound Sfx\\laser.wav: not a regular file (a folder)\n"},
+    {"sound_a_fifo", "Sfx/brovel.wav", kFifoInstead,
+     "Cannot load sound Sfx\\brovel.wav: not a regular file (a FIFO)\n"},
+};
+
+class BadAssetMessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(BadAssetMessageTest, NamesTheFileOnceAfterWhatFailed)
+{
+    const MessageCase& c = GetParam();
+    AssetCopy copy;
+    c.damage(copy, c.file);
+    const Ending ending = RunOn(copy, Fight);
+    EXPECT_EQ(ending.status, 255);
+    EXPECT_EQ(ending.errorText, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOfFailing, BadAssetMessageTest, ::testing::ValuesIn(kMessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Allocations of 3 MB or more fail (the back buffer takes less, the music and the backdrops
 // more): the first file that needs one ends the program with status 255 and a message naming
 // it, never a bare std::bad_alloc.
 TEST(OutOfMemoryTest, AFailedAllocationWhileAFileLoadsEndsTheProgramNamingTheFile)
 {
-    Script script;
-    Fight(script);
-    AddKeyPress(script, 5000, vk::Escape);
-    AddKeyPress(script, 6000, vk::Enter);
-    AddKeyPress(script, 7000, vk::Up);
-    AddKeyPress(script, 7500, vk::Enter);
     WholeProgram run;
     allocation_counter::failFromBytes = std::size_t(3) << 20;
-    const Ending ending = run.Run(script);
+    const Ending ending = run.Run(ThenLeave(Fight));
     allocation_counter::failFromBytes = 0;
     EXPECT_EQ(ending.status, 255);
     EXPECT_EQ(ending.errorText.rfind("Cannot load ", 0), 0u) << "the message: " << ending.errorText;
