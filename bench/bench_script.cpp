@@ -59,8 +59,8 @@ enum class Arguments { kNumbers, kText, kLongText };
 constexpr char kText[] = "left_shift";
 // A line of a message, as a chat or a log passes it.
 constexpr char kLongText[] =
-    "The squadron of the Red team has entered the field: twelve ships, "
-    "three of them carriers, one hit.";
+    "The squadron of the Red team has entered the field: ten ships, "
+    "three of them carriers, four damaged.";
 static_assert(sizeof kLongText - 1 == 100);
 
 constexpr const char* TextOf(Arguments arguments) { return arguments == Arguments::kText ? kText : kLongText; }
