@@ -87,6 +87,7 @@ private:
     bool ChunkIsOnTop() const;
     int PushCallDirectly(int nameRef, int wanted, int top);
     int CallByNameProtected(const std::u16string& name, int nameRef, int wanted);
+    ScriptArgument* QueueArgument(std::int32_t kind);
     std::int32_t KeepResult(int topBefore);
 
     lua_Alloc allocate_;

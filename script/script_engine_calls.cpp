@@ -48,44 +48,45 @@ int CallNative(lua_State* L)
 
 }  // namespace
 
-void ScriptEngine::AddStringArg(const std::u16string& text)
+// Appends an argument of `kind`; null, and every later call failing until ClearArgs, when the
+// queue cannot grow.
+ScriptArgument* ScriptEngine::QueueArgument(std::int32_t kind)
 {
     try {
-        // Copied before the queue grows, as `text` may be one of the queue's own.
-        std::u16string copy;
-        if (!spareTexts_.empty()) {
-            copy.swap(spareTexts_.back());
-            spareTexts_.pop_back();
-        }
-        copy = text;
         ScriptArgument& argument = argQueue.emplace_back();
-        argument.kind = script::kStringKind;
-        argument.textValue.swap(copy);
+        argument.kind = kind;
+        return &argument;
     } catch (const std::bad_alloc&) {
         argumentLost_ = true;
+        return nullptr;
     }
+}
+
+void ScriptEngine::AddStringArg(const std::u16string& text)
+{
+    // Copied before the queue grows, as `text` may be one of the queue's own.
+    std::u16string copy;
+    if (!spareTexts_.empty()) {
+        copy.swap(spareTexts_.back());
+        spareTexts_.pop_back();
+    }
+    try {
+        copy = text;
+    } catch (const std::bad_alloc&) {
+        argumentLost_ = true;
+        return;
+    }
+    if (ScriptArgument* argument = QueueArgument(script::kStringKind)) argument->textValue.swap(copy);
 }
 
 void ScriptEngine::AddNumberArg(double number)
 {
-    try {
-        ScriptArgument& argument = argQueue.emplace_back();
-        argument.kind = script::kNumberKind;
-        argument.numberValue = number;
-    } catch (const std::bad_alloc&) {
-        argumentLost_ = true;
-    }
+    if (ScriptArgument* argument = QueueArgument(script::kNumberKind)) argument->numberValue = number;
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t flag)
 {
-    try {
-        ScriptArgument& argument = argQueue.emplace_back();
-        argument.kind = script::kBoolKind;
-        argument.boolValue = flag;
-    } catch (const std::bad_alloc&) {
-        argumentLost_ = true;
-    }
+    if (ScriptArgument* argument = QueueArgument(script::kBoolKind)) argument->boolValue = flag;
 }
 
 void ScriptEngine::ClearArgs()
