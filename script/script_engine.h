@@ -10,11 +10,13 @@
 // script code runs, and no operation takes a value off the stack below where it found it.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include <lua.hpp>
 
+#include "script/call_by_name.h"
 #include "script/kept_strings.h"
 #include "script/lua_state.h"
 #include "script/script_argument.h"
@@ -100,4 +102,9 @@ private:
     script::KeptStrings keptTexts_{256};   // short texts passed, as Lua strings
     static constexpr std::size_t kSpareTextRoom = 256;
     std::vector<std::u16string> spareTexts_;  // the room of texts that were queued, for reuse
+    // The copies that calls by the protected way take of their name and arguments, one for
+    // each level of calls made from inside calls, kept for the next call at that level (a
+    // deque: a level added by an inner call moves none that an outer call is using).
+    std::deque<script::NamedCall> callCopies_;
+    std::size_t callsUnderWay_ = 0;  // of those calls, the ones now running
 };
