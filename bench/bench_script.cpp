@@ -11,11 +11,16 @@
 // engine converts them to bytes on every call, as it must. Both states have the standard
 // libraries open, so that their tables of globals are alike.
 //
+// Two more cases, for information: one 100-character text argument by one name, and a name
+// never called before on every call (written into the same buffer by both sides, and found
+// through an __index handler of the globals, which both states have).
+//
 // Unless told otherwise, every case runs in several repetitions in random order (so that a
 // change of load on the machine falls on all of them alike); each ratio is the median time of
 // the engine's case over the median time of the raw one (CPU time, which a busy machine
 // disturbs less than wall time). Prints a table of the medians and ratios, and for each case
-// "ratio call_<numbers|text>_<names> <v>".
+// "ratio call_<numbers|text>_<names> <v>", "ratio call_text100_1 <v>" and
+// "ratio call_numbers_new_name <v>".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/script_engine.h"
@@ -47,10 +53,17 @@ std::vector<std::string> Names(int count)
     return names;
 }
 
-enum class Arguments { kNumbers, kText };
+enum class Arguments { kNumbers, kText, kLongText };
 
 // A word a script is handed, as a key name or an event's.
 constexpr char kText[] = "left_shift";
+// A line of a message, as a chat or a log passes it.
+constexpr char kLongText[] =
+    "The squadron of the Red team has entered the field: ten ships, "
+    "three of them carriers, four damaged.";
+static_assert(sizeof kLongText - 1 == 100);
+
+constexpr const char* TextOf(Arguments arguments) { return arguments == Arguments::kText ? kText : kLongText; }
 
 std::string Source(const std::vector<std::string>& names, Arguments arguments)
 {
@@ -58,6 +71,19 @@ std::string Source(const std::vector<std::string>& names, Arguments arguments)
     std::string source;
     for (const std::string& name : names) source += "function " + name + body;
     return source;
+}
+
+// Every global not there is the one function: the new names' case calls it by them.
+constexpr char kNewNamesSource[] =
+    "local function add(a, b) return a + b end\n"
+    "setmetatable(_G, {__index = function() return add end})";
+
+// Writes the next new name, "n" and twelve digits, into `name` (of that length).
+template <class Char>
+void NextName(Char* name, unsigned long long& counter)
+{
+    unsigned long long value = counter++;
+    for (int i = 12; i >= 1; --i, value /= 10) name[i] = static_cast<Char>('0' + value % 10);
 }
 
 std::u16string Text(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
@@ -73,7 +99,7 @@ void EngineCall(benchmark::State& state)
     }
     std::vector<std::u16string> wideNames;
     for (const std::string& name : names) wideNames.push_back(Text(name));
-    const std::u16string text = Text(kText);
+    const std::u16string text = Text(TextOf(kArguments));
     const std::size_t count = wideNames.size();
     double sum = 0;
     std::size_t call = 0;
@@ -119,7 +145,7 @@ void RawCall(benchmark::State& state)
             lua_pushnumber(L, 2.5);
             argumentCount = 2;
         } else {
-            lua_pushlstring(L, kText, sizeof kText - 1);
+            lua_pushlstring(L, TextOf(kArguments), std::strlen(TextOf(kArguments)));
         }
         if (lua_pcall(L, argumentCount, 1, 0) != 0) {
             state.SkipWithError("call failed");
@@ -137,6 +163,60 @@ void EngineNumbers(benchmark::State& state) { EngineCall<Arguments::kNumbers>(st
 void RawNumbers(benchmark::State& state) { RawCall<Arguments::kNumbers>(state); }
 void EngineText(benchmark::State& state) { EngineCall<Arguments::kText>(state); }
 void RawText(benchmark::State& state) { RawCall<Arguments::kText>(state); }
+void EngineLongText(benchmark::State& state) { EngineCall<Arguments::kLongText>(state); }
+void RawLongText(benchmark::State& state) { RawCall<Arguments::kLongText>(state); }
+
+void EngineNewName(benchmark::State& state)
+{
+    ScriptEngine engine;
+    if (engine.LoadString(Text(kNewNamesSource)) != 1 || engine.Execute() != 1) {
+        state.SkipWithError("script did not load");
+        return;
+    }
+    std::u16string name(13, u'n');
+    unsigned long long counter = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        NextName(name.data(), counter);
+        engine.ClearArgs();
+        engine.AddNumberArg(1.5);
+        engine.AddNumberArg(2.5);
+        if (engine.CallFunction(name, 1) != 1) {
+            state.SkipWithError("call failed");
+            break;
+        }
+        sum += engine.ResultNumber();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void RawNewName(benchmark::State& state)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (luaL_dostring(L, kNewNamesSource) != 0) {
+        state.SkipWithError("script did not load");
+        lua_close(L);
+        return;
+    }
+    char name[] = "n000000000000";
+    unsigned long long counter = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        NextName(name, counter);
+        lua_getfield(L, LUA_GLOBALSINDEX, name);
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        if (lua_pcall(L, 2, 1, 0) != 0) {
+            state.SkipWithError("call failed");
+            break;
+        }
+        sum += lua_tonumber(L, -1);
+        lua_pop(L, 1);
+    }
+    benchmark::DoNotOptimize(sum);
+    lua_close(L);
+}
 
 void EachNameCount(benchmark::internal::Benchmark* benchmark)
 {
@@ -147,6 +227,10 @@ BENCHMARK(EngineNumbers)->Apply(EachNameCount);
 BENCHMARK(RawNumbers)->Apply(EachNameCount);
 BENCHMARK(EngineText)->Apply(EachNameCount);
 BENCHMARK(RawText)->Apply(EachNameCount);
+BENCHMARK(EngineLongText)->Arg(1);
+BENCHMARK(RawLongText)->Arg(1);
+BENCHMARK(EngineNewName)->Arg(1);
+BENCHMARK(RawNewName)->Arg(1);
 
 // Shows the usual table and keeps every repetition's time per benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -212,12 +296,20 @@ void PrintTable(const RatioReporter& reporter)
         }
         std::printf("\n");
     }
+    const Cell longText = CellOf(reporter, "EngineLongText", "RawLongText", 1);
+    const Cell newName = CellOf(reporter, "EngineNewName", "RawNewName", 1);
+    for (const auto& [what, cell] : {std::pair{"100-character text, 1 name", longText},
+                                     std::pair{"two numbers, a new name every call", newName}}) {
+        if (cell.ran()) std::printf("%s: %.1f / %.1f (%.2f)\n", what, cell.engine, cell.raw, cell.engine / cell.raw);
+    }
     for (int names : kNameCounts) {
         const Cell numbers = CellOf(reporter, "EngineNumbers", "RawNumbers", names);
         const Cell text = CellOf(reporter, "EngineText", "RawText", names);
         if (numbers.ran()) std::printf("ratio call_numbers_%d %.3f\n", names, numbers.engine / numbers.raw);
         if (text.ran()) std::printf("ratio call_text_%d %.3f\n", names, text.engine / text.raw);
     }
+    if (longText.ran()) std::printf("ratio call_text100_1 %.3f\n", longText.engine / longText.raw);
+    if (newName.ran()) std::printf("ratio call_numbers_new_name %.3f\n", newName.engine / newName.raw);
 }
 
 }  // namespace

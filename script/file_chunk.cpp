@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace script {
 namespace {
@@ -60,14 +59,13 @@ int CannotRead(lua_State* L, const char* path, int error)
 
 }  // namespace
 
-int LoadFileChunk(lua_State* L, const char* path)
+int LoadFileChunk(lua_State* L, const char* path, const char* chunkName)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
     if (!file) return CannotRead(L, path, errno);
     FileReader reader{file.get(), false, 0, {}};
     SkipPrelude(reader);
-    const std::string chunkName = std::string("@") + path;
-    const int status = lua_load(L, ReadPiece, &reader, chunkName.c_str());
+    const int status = lua_load(L, ReadPiece, &reader, chunkName);
     if (reader.readError != 0) {
         lua_pop(L, 1);
         return CannotRead(L, path, reader.readError);

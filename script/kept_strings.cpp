@@ -3,61 +3,60 @@
 #include <new>
 #include <utility>
 
+#include "script/lua_text.h"
 #include "script/protected_call.h"
 
 namespace script {
 
-void KeptStrings::MakeRoom(lua_State* L, int runnerRef)
+bool KeptStrings::Wants(std::u16string_view text) const
 {
-    if (!waitingRefs_.empty() || kept_ >= maxKept_) return;
-    try {
-        // Room in the table first, so that every slot made can be used.
-        if ((kept_ + 1) * 4 > entries_.size() * 3) {
-            std::vector<Entry> old(entries_.empty() ? 16 : entries_.size() * 2);
-            old.swap(entries_);
-            for (Entry& entry : old) {
-                if (entry.ref != LUA_NOREF) Insert(std::move(entry));
-            }
-        }
-        waitingRefs_.reserve(entries_.size() * 3 / 4 - kept_);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    const std::size_t wanted = entries_.size() * 3 / 4 - kept_;
-    const int top = lua_gettop(L);
-    CallProtected(L, runnerRef, 0, [this, wanted](lua_State* state) {
-        while (waitingRefs_.size() < wanted) {
-            // A value that is not nil, so that the slot exists and storing a string in it
-            // allocates nothing.
-            lua_pushboolean(state, 0);
-            waitingRefs_.push_back(luaL_ref(state, LUA_REGISTRYINDEX));
-        }
-        return 0;
-    });
-    lua_settop(L, top);
+    return text.size() <= kLongest && kept_ < maxKept_ && Find(text) == LUA_NOREF;
 }
 
-void KeptStrings::Keep(lua_State* L, std::u16string_view text)
+void KeptStrings::Keep(lua_State* L, int runnerRef, std::u16string_view text)
 {
-    if (text.size() > kLongest || waitingRefs_.empty()) return;
-    const std::size_t hash = HashOf(text);
-    if (Find(text, hash) != LUA_NOREF) return;  // kept already, as by a call made meanwhile
+    if (!Wants(text)) return;
     Entry entry;
     try {
         entry.text = text;
     } catch (const std::bad_alloc&) {
         return;
     }
-    entry.hash = hash;
-    entry.ref = waitingRefs_.back();
-    waitingRefs_.pop_back();
-    lua_pushvalue(L, -1);
-    lua_rawseti(L, LUA_REGISTRYINDEX, entry.ref);
-    Insert(std::move(entry));
+    entry.hash = HashOf(text);
+    const int top = lua_gettop(L);
+    CallProtected(L, runnerRef, 0, [&](lua_State* state) {
+        PushText(state, entry.text);
+        const int ref = luaL_ref(state, LUA_REGISTRYINDEX);
+        // Making the string and its slot may have run finalizers that kept strings themselves.
+        bool kept = false;
+        if (Wants(entry.text)) {
+            entry.ref = ref;
+            try {
+                Insert(std::move(entry));
+                kept = true;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (!kept) luaL_unref(state, LUA_REGISTRYINDEX, ref);
+        return 0;
+    });
+    lua_settop(L, top);
+}
+
+void KeptStrings::Insert(Entry&& entry)
+{
+    if ((kept_ + 1) * 4 > entries_.size() * 3) {
+        std::vector<Entry> old(entries_.empty() ? 16 : entries_.size() * 2);
+        old.swap(entries_);
+        for (Entry& kept : old) {
+            if (kept.ref != LUA_NOREF) Place(std::move(kept));
+        }
+    }
+    Place(std::move(entry));
     ++kept_;
 }
 
-void KeptStrings::Insert(Entry entry)
+void KeptStrings::Place(Entry&& entry)
 {
     const std::size_t mask = entries_.size() - 1;
     std::size_t i = entry.hash & mask;
@@ -68,7 +67,6 @@ void KeptStrings::Insert(Entry entry)
 void KeptStrings::Clear()
 {
     std::vector<Entry>().swap(entries_);
-    std::vector<int>().swap(waitingRefs_);
     kept_ = 0;
 }
 

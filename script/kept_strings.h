@@ -3,8 +3,8 @@
 // string's interning nor anything else that allocates or runs script code to push it.
 //
 // Strings are found by a hash of the host's 16-bit text they were made from (texts whose low
-// bytes agree keep one string each). Up to a set number are kept; past that a new
-// string is simply not kept, so that no kept string is ever pushed out by another.
+// bytes agree keep one string each). Up to a set number are kept; past that a new string is
+// simply not kept, so that no kept string is ever pushed out by another.
 #pragma once
 #include <cstddef>
 #include <cstring>
@@ -23,12 +23,11 @@ public:
 
     explicit KeptStrings(std::size_t maxKept) : maxKept_(maxKept) {}
 
-    static std::size_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
-
-    // The registry slot of the Lua string kept for `text` (whose hash is `hash`), or LUA_NOREF.
-    int Find(std::u16string_view text, std::size_t hash) const
+    // The registry slot of the Lua string kept for `text`, or LUA_NOREF.
+    int Find(std::u16string_view text) const
     {
-        if (entries_.empty()) return LUA_NOREF;
+        if (text.size() > kLongest || entries_.empty()) return LUA_NOREF;
+        const std::size_t hash = HashOf(text);
         const std::size_t mask = entries_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Entry& entry = entries_[i];
@@ -40,18 +39,13 @@ public:
         }
     }
 
-    // Before strings are kept: makes sure slots wait for them, while fewer than the most are
-    // kept. Makes the registry slots protected (with `runnerRef`, see CallProtected) and apart
-    // from any call; that runs no script code, and a failure for want of memory only leaves
-    // fewer slots waiting, or none.
-    void MakeRoom(lua_State* L, int runnerRef);
+    // Keeps the Lua string made from `text` unless it is too long, kept already or the most are
+    // kept. Makes the string and its registry slot protected (with `runnerRef`, see
+    // CallProtected), which may run finalizers: call it only where script code may run. A
+    // failure for want of memory leaves the string unkept. Pushes nothing; throws nothing.
+    void Keep(lua_State* L, int runnerRef, std::u16string_view text);
 
-    // Keeps the Lua string on top, made from `text`, when a slot waits for it and the text is
-    // not too long. Allocates nothing from the state and throws nothing (a text the heap has no
-    // room to copy is left unkept).
-    void Keep(lua_State* L, std::u16string_view text);
-
-    // Forgets every string and slot; for a state that is closed.
+    // Forgets every string; for a state that is closed.
     void Clear();
 
 private:
@@ -61,12 +55,15 @@ private:
         int ref = LUA_NOREF;  // LUA_NOREF for an empty entry
     };
 
-    void Insert(Entry entry);
+    static std::size_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+    bool Wants(std::u16string_view text) const;
+    // Adds `entry` to the table, growing it first when needed. Runs no script code.
+    void Insert(Entry&& entry);
+    void Place(Entry&& entry);
 
     std::size_t maxKept_;
     std::vector<Entry> entries_;  // a power of two of them, at most three quarters used
     std::size_t kept_ = 0;
-    std::vector<int> waitingRefs_;  // registry slots made and not yet holding a string
 };
 
 }  // namespace script

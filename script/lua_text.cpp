@@ -1,6 +1,8 @@
 #include "script/lua_text.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace script {
 
@@ -13,16 +15,18 @@ std::string ToLuaBytes(const std::u16string& text)
     return bytes;
 }
 
-void PushText(lua_State* L, const std::u16string& text)
+bool PushText(lua_State* L, const std::u16string& text)
 {
     char shortBytes[128];
-    std::string longBytes;
+    std::unique_ptr<char[]> longBytes;
     char* bytes = shortBytes;
     if (text.size() > sizeof shortBytes) {
-        longBytes.resize(text.size());
-        bytes = longBytes.data();
+        longBytes.reset(new (std::nothrow) char[text.size()]);
+        if (!longBytes) return false;
+        bytes = longBytes.get();
     }
     lua_pushlstring(L, bytes, CopyCStringBytes(text, bytes));
+    return true;
 }
 
 std::u16string FromLuaBytes(const char* bytes)

@@ -26,9 +26,10 @@ inline std::size_t CopyCStringBytes(const std::u16string& text, char* bytes)
     return length;
 }
 
-// Pushes the Lua string lua_pushstring(L, ToLuaBytes(text).c_str()) would push. Allocates:
-// call it where Lua may raise.
-void PushText(lua_State* L, const std::u16string& text);
+// Pushes the Lua string lua_pushstring(L, ToLuaBytes(text).c_str()) would push, the bytes
+// taken before anything is allocated. Allocates from the state: call it where Lua may raise.
+// False, with nothing pushed, when the heap has no room for the bytes of a long text.
+bool PushText(lua_State* L, const std::u16string& text);
 
 // The bytes up to the first zero; no string gives the empty text.
 std::u16string FromLuaBytes(const char* bytes);

@@ -16,11 +16,11 @@ namespace {
 std::int32_t ErrorCodeOf(int status)
 {
     switch (status) {
-    case LUA_ERRFILE: return 2;
-    case LUA_ERRSYNTAX: return 3;
-    case LUA_ERRMEM: return 4;
-    case LUA_ERRERR: return 5;
-    default: return 1;  // LUA_ERRRUN
+    case LUA_ERRFILE: return script::kFileErrorCode;
+    case LUA_ERRSYNTAX: return script::kSyntaxErrorCode;
+    case LUA_ERRMEM: return script::kMemoryErrorCode;
+    case LUA_ERRERR: return script::kHandlerErrorCode;
+    default: return script::kRunErrorCode;  // LUA_ERRRUN
     }
 }
 
@@ -101,25 +101,24 @@ void ScriptEngine::CloseState()
 
 std::int32_t ScriptEngine::LoadString(const std::u16string& text)
 {
+    // Copied before scriptText is emptied, as `text` may be scriptText itself.
+    std::u16string copy;
+    std::string bytes;
+    try {
+        copy = text;
+        bytes = script::ToLuaBytes(text);
+    } catch (const std::bad_alloc&) {
+        scriptText.clear();
+        return started ? Fail(script::kHeapExhausted) : EngineError(script::kNotStartedMessage);
+    }
     scriptText.clear();
     if (!started) return EngineError(script::kNotStartedMessage);
     const int room = script::ReserveStack(luaState, 2);  // the chunk and its copy
     if (room != 0) return Fail(room);
-    std::string bytes;
-    try {
-        bytes = script::ToLuaBytes(text);
-    } catch (const std::bad_alloc&) {
-        return Fail(script::kHeapExhausted);
-    }
     // Named by the text itself, Lua calls the chunk by the beginning of its first line.
     const int status = luaL_loadbuffer(luaState, bytes.data(), bytes.size(), bytes.c_str());
     if (status != 0) return Fail(status);
-    try {
-        scriptText = text;
-    } catch (const std::bad_alloc&) {
-        lua_pop(luaState, 1);
-        return Fail(script::kHeapExhausted);
-    }
+    scriptText.swap(copy);
     // Kept in the registry until the next LoadString, so that no value made after it has left
     // the stack can take its address and pass for it.
     lua_pushvalue(luaState, -1);
@@ -146,15 +145,16 @@ bool ScriptEngine::ChunkIsOnTop() const
 std::int32_t ScriptEngine::RunFile(const std::u16string& path)
 {
     if (!started) return EngineError(script::kNotStartedMessage);
-    std::string bytes;
+    // "@" and the path: the chunk's name, and after its first byte the path.
+    std::string chunkName;
     try {
-        bytes = script::ToLuaBytes(path);
+        chunkName = "@" + script::ToLuaBytes(path);
     } catch (const std::bad_alloc&) {
         return Fail(script::kHeapExhausted);
     }
     int loadStatus = 0;
     int status = script::CallProtected(luaState, refs_.runner, 0, [&](lua_State* L) {
-        loadStatus = script::LoadFileChunk(L, bytes.c_str());
+        loadStatus = script::LoadFileChunk(L, chunkName.c_str() + 1, chunkName.c_str());
         return 1;
     });
     if (status == 0) status = loadStatus;
@@ -207,20 +207,31 @@ void ScriptEngine::SetError(std::int32_t code)
     }
 }
 
-std::u16string ScriptEngine::ErrorText() { return lastErrorText; }
+std::u16string ScriptEngine::ErrorText()
+{
+    try {
+        return lastErrorText;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
 
 std::int32_t ScriptEngine::ErrorCode() { return lastErrorCode; }
 
 std::int32_t ScriptEngine::EngineError(const char16_t* message)
 {
-    lastErrorText = message;
-    lastErrorCode = 0;
+    try {
+        lastErrorText = message;
+        lastErrorCode = script::kEngineErrorCode;
+    } catch (const std::bad_alloc&) {
+        RecordMemoryError();
+    }
     return 0;
 }
 
 void ScriptEngine::RecordMemoryError()
 {
-    lastErrorCode = 4;
+    lastErrorCode = script::kMemoryErrorCode;
     try {
         lastErrorText = script::kMemoryMessage;
     } catch (const std::bad_alloc&) {

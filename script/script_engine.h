@@ -10,24 +10,19 @@
 // script code runs, and no operation takes a value off the stack below where it found it.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include <lua.hpp>
 
+#include "script/call_by_name.h"
 #include "script/kept_strings.h"
 #include "script/lua_state.h"
+#include "script/script_argument.h"
 
 // The module's one-time start-up; later calls do nothing. Call it before the first engine.
 void ScriptModuleStart();
-
-// One argument queued for the next CallFunction. Only the field of its kind is set.
-struct ScriptArgument {
-    std::int32_t kind = 0;  // 0 number, 1 string, 2 boolean
-    double numberValue = 0.0;
-    std::u16string textValue;
-    std::int32_t boolValue = 0;  // 0 false, any other value true
-};
 
 class ScriptEngine {
 public:
@@ -76,13 +71,13 @@ public:
     std::int32_t started = 0;   // 1 while a state is open
     std::u16string scriptText;  // the text compiled by the last successful LoadString
     std::u16string lastErrorText;
-    std::int32_t lastErrorCode = 0;  // 0 engine, 1 run, 2 file, 3 syntax, 4 memory, 5 error handler
+    std::int32_t lastErrorCode = 0;  // one of the codes of script/engine_messages.h
     lua_State* luaState = nullptr;
     std::vector<ScriptArgument> argQueue;  // arguments for the next call, in parameter order
     std::u16string lastResultText;
     double lastResultNumber = 0.0;
     std::int32_t lastResultBool = 0;
-    std::int32_t lastResultKind = -1;  // -1 none, 0 number, 1 string, 2 boolean
+    std::int32_t lastResultKind = script::kNoResultKind;  // or the kind of the value kept
 
 private:
     bool RunsCode() const;
@@ -94,6 +89,7 @@ private:
     bool ChunkIsOnTop() const;
     int PushCallDirectly(int nameRef, int wanted, int top);
     int CallByNameProtected(const std::u16string& name, int nameRef, int wanted);
+    ScriptArgument* QueueArgument(std::int32_t kind);
     std::int32_t KeepResult(int topBefore);
 
     lua_Alloc allocate_;
@@ -101,8 +97,14 @@ private:
     script::StateRefs refs_;               // the open state's registry slots
     const void* pendingChunk_ = nullptr;   // the chunk LoadString left for Execute
     int runningNatives_ = 0;               // registered functions running, on any thread
+    bool argumentLost_ = false;            // an argument found no room on the heap: calls fail until ClearArgs
     script::KeptStrings keptNames_{4096};  // the names called by, as Lua strings
     script::KeptStrings keptTexts_{256};   // short texts passed, as Lua strings
     static constexpr std::size_t kSpareTextRoom = 256;
     std::vector<std::u16string> spareTexts_;  // the room of texts that were queued, for reuse
+    // The copies that calls by the protected way take of their name and arguments, one for
+    // each level of calls made from inside calls, kept for the next call at that level (a
+    // deque: a level added by an inner call moves none that an outer call is using).
+    std::deque<script::NamedCall> callCopies_;
+    std::size_t callsUnderWay_ = 0;  // of those calls, the ones now running
 };

@@ -482,3 +482,77 @@ TEST_F(CallTest, NameCalledBeforeRunsOnlyItsFunction)
     }
     lua_sethook(engine.luaState, nullptr, 0, 0);
 }
+
+// Every argument count Lua's own stack takes for a call (f(unpack(t)) with 7999 values), and
+// no more.
+TEST_F(CallTest, EveryArgumentCountLuaTakesIsPassed)
+{
+    Run("local t = {} for i = 1, 7999 do t[i] = i end\n"
+        "assert(select('#', unpack(t)) == 7999)\n"
+        "assert(not pcall(unpack, t, 1, 8000))\n"
+        "function count(...) return select('#', ...) end");
+    for (const int count : {7998, 7999}) {
+        engine.ClearArgs();
+        for (int i = 0; i < count; ++i) engine.AddNumberArg(i);
+        ASSERT_EQ(engine.CallFunction(u"count", 1), 1) << count << " " << Error();
+        EXPECT_EQ(engine.ResultNumber(), count);
+    }
+    engine.AddNumberArg(7999);
+    EXPECT_EQ(engine.CallFunction(u"count", 1), 0);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+    EXPECT_EQ(Error(), "stack overflow (too many arguments or results)");
+    EXPECT_EQ(StackHeight(), 0);
+}
+
+namespace {
+
+// The strings the registry holds: those the engine keeps, and any other.
+int StringsInTheRegistry(lua_State* L)
+{
+    int strings = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
+        if (lua_type(L, -1) == LUA_TSTRING) ++strings;
+        lua_pop(L, 1);
+    }
+    return strings;
+}
+
+}  // namespace
+
+// At most 4096 names and 256 texts are kept, however many a host uses.
+TEST_F(CallTest, KeptNamesAndTextsStayWithinTheirLimits)
+{
+    Run("setmetatable(_G, {__index = function() return function(s) return s end end})");
+    const int before = StringsInTheRegistry(engine.luaState);
+    for (int i = 0; i < 7000; ++i) {
+        engine.ClearArgs();
+        engine.AddStringArg(Text("text " + std::to_string(i % 1000)));
+        ASSERT_EQ(engine.CallFunction(Text("name" + std::to_string(i)), 1), 1) << Error();
+        ASSERT_EQ(engine.ResultString(), Text("text " + std::to_string(i % 1000)));
+    }
+    EXPECT_EQ(StringsInTheRegistry(engine.luaState) - before, 4096 + 256);
+}
+
+// A text queued from the engine's own storage, and script text compiled again from scriptText,
+// arrive intact.
+TEST_F(CallTest, TextsFromTheEnginesOwnStorageArriveIntact)
+{
+    const std::u16string shortText = u"short";
+    const std::u16string longText(100, u'L');
+    for (const std::u16string& first : {shortText, longText}) {
+        engine.ClearArgs();
+        engine.AddStringArg(first);
+        for (int i = 1; i < 40; ++i) engine.AddStringArg(engine.argQueue[0].textValue);
+        ASSERT_EQ(engine.argQueue.size(), 40u);
+        for (const ScriptArgument& argument : engine.argQueue) ASSERT_EQ(argument.textValue, first);
+    }
+
+    Run("runs = (runs or 0) + 1");
+    ASSERT_EQ(engine.LoadString(engine.scriptText), 1) << Error();
+    EXPECT_EQ(engine.scriptText, u"runs = (runs or 0) + 1");
+    ASSERT_EQ(engine.Execute(), 1) << Error();
+    Run("function runCount() return runs end");
+    ASSERT_EQ(engine.CallFunction(u"runCount", 1), 1);
+    EXPECT_EQ(engine.ResultNumber(), 2.0);
+}

@@ -247,3 +247,71 @@ TEST(LimitTest, TextsTheHeapCannotCopyFailWithCodeFour)
         EXPECT_EQ(lua_gettop(engine.luaState), 0) << c.what;
     }
 }
+
+namespace {
+
+int nativeCalls = 0;
+
+int CountNativeCall(lua_State*)
+{
+    ++nativeCalls;
+    return 0;
+}
+
+}  // namespace
+
+// With a heap that refuses blocks of 16 MB, texts of 20 M characters: nothing is thrown. A text
+// argument that cannot be queued makes calls fail with code 4 until ClearArgs, and none is
+// made without it; a result or an error text that cannot be copied reads as empty; a function
+// that cannot be registered records code 4.
+TEST(LimitTest, HeapThatRunsOutThrowsNothing)
+{
+    constexpr std::size_t kRefusedBytes = 16 << 20;
+    const std::u16string hugeText(20 << 20, u'x');
+    ScriptEngine engine;
+    engine.RegisterFunction(CountNativeCall, u"count");
+    ASSERT_EQ(engine.LoadString(u"function counted(...) count() return select('#', ...) end\n"
+                                u"function huge() return string.rep('x', 20 * 1024 * 1024) end\n"
+                                u"function fails() error(string.rep('x', 20 * 1024 * 1024), 0) end"),
+              1);
+    ASSERT_EQ(engine.Execute(), 1);
+    const auto expectMemoryError = [&](const char* what) {
+        EXPECT_EQ(engine.ErrorCode(), 4) << what;
+        EXPECT_EQ(engine.ErrorText(), u"not enough memory") << what;
+        EXPECT_EQ(lua_gettop(engine.luaState), 0) << what;
+    };
+
+    allocation_counter::failFromBytes = kRefusedBytes;
+    engine.AddNumberArg(1);
+    engine.AddStringArg(hugeText);
+    engine.AddNumberArg(3);
+    for (const char16_t* name : {u"counted", u"counted"}) {
+        EXPECT_EQ(engine.CallFunction(name, 1), 0);
+        expectMemoryError("lost argument");
+    }
+    EXPECT_EQ(nativeCalls, 0);
+    engine.ClearArgs();
+    engine.AddNumberArg(1);
+    ASSERT_EQ(engine.CallFunction(u"counted", 1), 1) << Ascii(engine.ErrorText());
+    EXPECT_EQ(engine.ResultNumber(), 1.0);
+    EXPECT_EQ(nativeCalls, 1);
+
+    allocation_counter::failFromBytes = 0;
+    ASSERT_EQ(engine.CallFunction(u"huge", 1), 1);
+    allocation_counter::failFromBytes = kRefusedBytes;
+    EXPECT_EQ(engine.ResultString(), u"");
+    expectMemoryError("result");
+    allocation_counter::failFromBytes = 0;
+    EXPECT_EQ(engine.ResultString().size(), 20u << 20);
+
+    EXPECT_EQ(engine.CallFunction(u"fails", 0), 0);
+    allocation_counter::failFromBytes = kRefusedBytes;
+    EXPECT_EQ(engine.ErrorText(), u"");
+    allocation_counter::failFromBytes = 0;
+    EXPECT_EQ(engine.ErrorText().size(), 20u << 20);
+
+    allocation_counter::failFromBytes = kRefusedBytes;
+    engine.RegisterFunction(CountNativeCall, hugeText);
+    allocation_counter::failFromBytes = 0;
+    expectMemoryError("function name");
+}

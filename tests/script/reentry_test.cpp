@@ -158,3 +158,55 @@ TEST_F(ReentryTest, FailuresInsideRunningCodeLeaveItsStack)
     EXPECT_EQ(engine.CallFunction(u"no_such_function", 1), 0);
     EXPECT_EQ(StackHeight(), 0);
 }
+
+namespace {
+
+int logged = 0;
+
+// What a host's logger may do: a call of its own, with its own arguments.
+int LogAndTrace(lua_State*)
+{
+    ++logged;
+    host->ClearArgs();
+    host->AddNumberArg(9);
+    host->CallFunction(u"trace", 0);
+    return 0;
+}
+
+void LogOnCall(lua_State* L, lua_Debug*) { LogAndTrace(L); }
+
+}  // namespace
+
+// Calls by names not called before, each with 1, 2 and 3, while what runs makes calls of its
+// own with other arguments: finalizers made pending just before the first call (the kept
+// names' table then grows with finalizers pending), or a call hook. Each call passes its own.
+TEST_F(ReentryTest, CallsByNewNamesPassTheirOwnArgumentsWhateverRunsMeanwhile)
+{
+    for (const bool hooked : {false, true}) {
+        for (int state = 0; state < 30; ++state) {
+            engine.Start();
+            engine.RegisterFunction(LogAndTrace, u"log");
+            Run("function count(...) return select('#', ...) * 100 + ((...) or 0) end\n"
+                "f = count\n"
+                "function trace() end\n"
+                "for i = 1, 200 do _G['name' .. i] = function(...) return f(...) end end");
+            if (hooked) {
+                lua_sethook(engine.luaState, LogOnCall, LUA_MASKCALL, 0);
+            } else {
+                logged = 0;
+                Run("for i = 1, 3000 do getmetatable(newproxy(true)).__gc = log end");
+                // Steps the collector until the first finalizer has run: the others are pending.
+                while (logged == 0) lua_gc(engine.luaState, LUA_GCSTEP, 0);
+                Run("function f(...) for i = 1, 20 do getmetatable(newproxy(true)).__gc = log end\n"
+                    "  return count(...) end");
+            }
+            for (int i = 1; i <= 200; ++i) {
+                engine.ClearArgs();
+                for (int argument = 1; argument <= 3; ++argument) engine.AddNumberArg(argument);
+                ASSERT_EQ(engine.CallFunction(Numbered("name", i), 1), 1) << Error();
+                ASSERT_EQ(engine.ResultNumber(), 301.0) << (hooked ? "hooked, " : "") << state << ", name" << i;
+            }
+            lua_sethook(engine.luaState, nullptr, 0, 0);
+        }
+    }
+}

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <string_view>
+#include <string>
 
 #include "script/call_by_name.h"
 #include "script/engine_messages.h"
@@ -37,38 +37,56 @@ int CallNative(lua_State* L)
         L, [](lua_State* state, void* native) { return reinterpret_cast<lua_CFunction>(native)(state); }, function);
 }
 
-// The registry slot of the Lua string kept for `text`, or LUA_NOREF.
-int FindKept(const script::KeptStrings& kept, const std::u16string& text)
+// Raises the interpreter's memory message as an error: for a copy of the engine's, made for
+// code that runs, which found no room on the heap.
+[[noreturn]] void RaiseHeapExhausted(lua_State* L)
 {
-    if (text.size() > script::KeptStrings::kLongest) return LUA_NOREF;
-    return kept.Find(text, script::KeptStrings::HashOf(text));
+    lua_pushliteral(L, "not enough memory");
+    lua_error(L);
+    __builtin_unreachable();
 }
 
 }  // namespace
 
+// Appends an argument of `kind`; null, and every later call failing until ClearArgs, when the
+// queue cannot grow.
+ScriptArgument* ScriptEngine::QueueArgument(std::int32_t kind)
+{
+    try {
+        ScriptArgument& argument = argQueue.emplace_back();
+        argument.kind = kind;
+        return &argument;
+    } catch (const std::bad_alloc&) {
+        argumentLost_ = true;
+        return nullptr;
+    }
+}
+
 void ScriptEngine::AddStringArg(const std::u16string& text)
 {
-    ScriptArgument& argument = argQueue.emplace_back();
-    argument.kind = 1;
+    // Copied before the queue grows, as `text` may be one of the queue's own.
+    std::u16string copy;
     if (!spareTexts_.empty()) {
-        argument.textValue.swap(spareTexts_.back());
+        copy.swap(spareTexts_.back());
         spareTexts_.pop_back();
     }
-    argument.textValue = text;
+    try {
+        copy = text;
+    } catch (const std::bad_alloc&) {
+        argumentLost_ = true;
+        return;
+    }
+    if (ScriptArgument* argument = QueueArgument(script::kStringKind)) argument->textValue.swap(copy);
 }
 
 void ScriptEngine::AddNumberArg(double number)
 {
-    ScriptArgument& argument = argQueue.emplace_back();
-    argument.kind = 0;
-    argument.numberValue = number;
+    if (ScriptArgument* argument = QueueArgument(script::kNumberKind)) argument->numberValue = number;
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t flag)
 {
-    ScriptArgument& argument = argQueue.emplace_back();
-    argument.kind = 2;
-    argument.boolValue = flag;
+    if (ScriptArgument* argument = QueueArgument(script::kBoolKind)) argument->boolValue = flag;
 }
 
 void ScriptEngine::ClearArgs()
@@ -84,7 +102,8 @@ void ScriptEngine::ClearArgs()
         }
     }
     argQueue.clear();
-    lastResultKind = -1;
+    argumentLost_ = false;
+    lastResultKind = script::kNoResultKind;
     lastResultText.clear();
     lastResultNumber = 0.0;
     lastResultBool = 0;
@@ -93,9 +112,11 @@ void ScriptEngine::ClearArgs()
 std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t resultCount)
 {
     if (!started) return EngineError(script::kNotStartedMessage);
+    // No call is made without every argument the host queued.
+    if (argumentLost_) return Fail(script::kHeapExhausted);
     const int wanted = resultCount < 0 ? LUA_MULTRET : resultCount;
     const int topBefore = lua_gettop(luaState);
-    const int nameRef = FindKept(keptNames_, name);
+    const int nameRef = keptNames_.Find(name);
     const int directArgCount = nameRef != LUA_NOREF ? PushCallDirectly(nameRef, wanted, topBefore) : -1;
     const int status = directArgCount >= 0 ? lua_pcall(luaState, directArgCount, wanted, 0)
                                            : CallByNameProtected(name, nameRef, wanted);
@@ -106,25 +127,34 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     return 1;
 }
 
-// Any other call goes by one protected step, which keeps the strings it makes for the calls
-// after it. `nameRef` is the kept string of the name, or LUA_NOREF. Gives Lua's status.
-// (Kept out of CallFunction, and the direct call's steps inlined into it, so that the common
-// call carries none of this one's set-up.)
+// Any other call copies its name and arguments, then goes by one protected step, which keeps
+// the strings it makes for the calls after it. `nameRef` is the kept string of the name, or
+// LUA_NOREF. Gives Lua's status. (Kept out of CallFunction, and the direct call's steps
+// inlined into it, so that the common call carries none of this one's set-up.)
 [[gnu::noinline]] int ScriptEngine::CallByNameProtected(const std::u16string& name, int nameRef, int wanted)
 {
-    // Makes registry slots, which runs no script code.
-    keptNames_.MakeRoom(luaState, refs_.runner);
-    keptTexts_.MakeRoom(luaState, refs_.runner);
     // Before any script code can run: what a metamethod, finalizer or hook queues is for the
-    // next call.
-    script::CallArguments arguments;
+    // next call. Copied into the room the last call at this level left, so that a call like
+    // the one before it copies without allocating.
     try {
-        arguments.Take(name, argQueue);
+        if (callsUnderWay_ == callCopies_.size()) callCopies_.emplace_back();
+        script::NamedCall& call = callCopies_[callsUnderWay_];
+        call.name = name;
+        call.arguments = argQueue;
     } catch (const std::bad_alloc&) {
         return script::kHeapExhausted;
     }
-    const script::CallStrings strings{nameRef, &name, &keptNames_, &keptTexts_};
-    return script::CallByName(luaState, refs_.callStep, strings, arguments, wanted);
+    script::NamedCall& call = callCopies_[callsUnderWay_++];
+    call.nameRef = nameRef;
+    call.wanted = wanted;
+    const script::CallStrings strings{&keptNames_, &keptTexts_, refs_.runner};
+    const int status = script::CallByName(luaState, refs_.callStep, call, strings);
+    --callsUnderWay_;
+    // The room of a long text is not kept for later calls.
+    for (ScriptArgument& argument : call.arguments) {
+        if (argument.textValue.capacity() > kSpareTextRoom) std::u16string().swap(argument.textValue);
+    }
+    return status;
 }
 
 // The common call, to a global function whose name is kept (as the Lua string in registry
@@ -146,20 +176,15 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
         return -1;
     }
     for (const ScriptArgument& argument : argQueue) {
-        switch (argument.kind) {
-        case 0: lua_pushnumber(L, argument.numberValue); break;
-        case 1: {
-            const int textRef = FindKept(keptTexts_, argument.textValue);
+        int textRef = LUA_NOREF;
+        if (argument.kind == script::kStringKind) {
+            textRef = keptTexts_.Find(argument.textValue);
             if (textRef == LUA_NOREF) {
                 lua_settop(L, top);
                 return -1;
             }
-            lua_rawgeti(L, LUA_REGISTRYINDEX, textRef);
-            break;
         }
-        case 2: lua_pushboolean(L, argument.boolValue); break;
-        default: lua_pushnil(L); break;
-        }
+        script::PushArgument(L, argument, textRef);
     }
     return argCount;
 }
@@ -173,10 +198,10 @@ std::int32_t ScriptEngine::KeepResult(int topBefore)
     const double number = lua_tonumber(L, -1);
     if (number != 0 || lua_isnumber(L, -1)) {
         lastResultNumber = number;
-        lastResultKind = 0;
+        lastResultKind = script::kNumberKind;
     } else if (lua_isboolean(L, -1)) {
         lastResultBool = lua_toboolean(L, -1);
-        lastResultKind = 2;
+        lastResultKind = script::kBoolKind;
     } else if (lua_isstring(L, -1)) {
         try {
             lastResultText = script::FromLuaBytes(lua_tostring(L, -1));
@@ -184,7 +209,7 @@ std::int32_t ScriptEngine::KeepResult(int topBefore)
             lua_settop(L, topBefore);
             return Fail(script::kHeapExhausted);
         }
-        lastResultKind = 1;
+        lastResultKind = script::kStringKind;
     } else {
         return 1;
     }
@@ -198,16 +223,32 @@ double ScriptEngine::ResultNumber() { return lastResultNumber; }
 
 std::int32_t ScriptEngine::ResultBool() { return lastResultBool; }
 
-std::u16string ScriptEngine::ResultString() { return lastResultText; }
+std::u16string ScriptEngine::ResultString()
+{
+    try {
+        return lastResultText;
+    } catch (const std::bad_alloc&) {
+        RecordMemoryError();
+        return {};
+    }
+}
 
 void ScriptEngine::RegisterFunction(lua_CFunction function, const std::u16string& name)
 {
     if (!started || function == nullptr) return;
+    // Converted first: `name` may be a text of the engine's that what runs below changes.
+    std::string bytes;
+    try {
+        bytes = script::ToLuaBytes(name);
+    } catch (const std::bad_alloc&) {
+        Fail(script::kHeapExhausted);
+        return;
+    }
     const int status = script::CallProtected(luaState, refs_.runner, 0, [&](lua_State* L) {
         lua_pushlightuserdata(L, reinterpret_cast<void*>(function));
         lua_pushlightuserdata(L, &runningNatives_);
         lua_pushcclosure(L, CallNative, 2);
-        lua_setglobal(L, script::ToLuaBytes(name).c_str());
+        lua_setglobal(L, bytes.c_str());
         return 0;
     });
     if (status != 0) Fail(status);
@@ -217,7 +258,7 @@ void ScriptEngine::PushString(lua_State* state, const std::u16string& text)
 {
     if (!started) return;
     luaL_checkstack(state, 1, "too many results");
-    script::PushText(state, text);
+    if (!script::PushText(state, text)) RaiseHeapExhausted(state);
 }
 
 void ScriptEngine::PushNumber(lua_State* state, double number)
@@ -236,7 +277,12 @@ void ScriptEngine::PushBool(lua_State* state, std::int32_t flag)
 
 std::u16string ScriptEngine::GetStringArg(lua_State* state, std::int32_t index)
 {
-    return script::FromLuaBytes(luaL_checklstring(state, index, nullptr));
+    const char* bytes = luaL_checklstring(state, index, nullptr);
+    try {
+        return script::FromLuaBytes(bytes);
+    } catch (const std::bad_alloc&) {
+    }
+    RaiseHeapExhausted(state);
 }
 
 double ScriptEngine::GetNumberArg(lua_State* state, std::int32_t index) { return luaL_checknumber(state, index); }
