@@ -157,7 +157,7 @@ def claiming(channels, bits, claimed, body):
             + b"data" + struct.pack("<I", claimed) + body)
 
 
-SOUND_BUDGET = 16 << 20  # samples, platform/audio/sample_budget.h
+SOUND_BUDGET = 16 << 20  # samples, platform/audio/wav.h
 
 
 def wav_files():

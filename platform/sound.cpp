@@ -68,7 +68,7 @@ SampleAllowance Allowance()
     const Lock lock(soundStore.lock);
     std::uint64_t loaded = 0;
     for (const Sound& sound : soundStore.sounds) loaded += std::uint64_t(sound.frames) * std::uint64_t(sound.channels);
-    return SampleAllowance{.loadedSamples = loaded};
+    return SampleAllowance{.loaded = loaded};
 }
 
 // Keeps a decoded sound; returns its handle.

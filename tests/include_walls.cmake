@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.20)
 set(public_headers clock display draw files image input list program random sound)
 set(interface_render render.h framebuffer.h blend_mode.h)
 set(interface_image image_decode.h image_store.h)
-set(interface_audio mixer.h clocked_mixer.h sample_budget.h sound_store.h wav.h)
+set(interface_audio mixer.h clocked_mixer.h sound_store.h wav.h)
 set(interface_sdl sdl_backend.h)
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/file_stream.h"
+#include "platform/load_budget.h"
 
 namespace platform {
 namespace {
@@ -217,7 +218,8 @@ bool DecodeWav(std::FILE* file, const SampleAllowance& allowance, DecodedSound& 
     // The budget sees what the header claims, also of a file cut short, so that no file is
     // refused or allowed by how much of it arrived; the buffer holds only what did.
     const std::uint64_t claimedSamples = *dataClaimed / BytesPerFrame(format) * std::uint64_t(format.channels);
-    std::string overBudget = SampleBudgetError(claimedSamples, allowance);
+    std::string overBudget = BudgetError("sound", std::to_string(claimedSamples) + " samples", claimedSamples,
+                                         allowance.oneSound, allowance.allSounds, allowance.loaded);
     if (!overBudget.empty()) {
         error = std::move(overBudget);
         return false;

@@ -7,9 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "sample_budget.h"
-
 namespace platform {
+
+// A sample is one channel's value in one frame, kept in 16 bits whatever the file's width.
+
+// Sounds of more samples than this are refused: over three minutes of 44.1 kHz stereo (32 MB
+// kept), nearly three times the game's theme music.
+inline constexpr std::uint64_t kMaxSoundSamples = std::uint64_t(16) << 20;
+
+// All loaded sounds together may have no more samples than this (twice the budget for one, 64 MB
+// kept), however many files claim long sounds. The game's own sounds take less than a fifth of
+// it (5.9 million samples), leaving room beside them for one sound of the whole budget above.
+inline constexpr std::uint64_t kMaxLoadedSamples = kMaxSoundSamples * 2;
+
+// The samples a decoder may make, given by its caller: the budget for one sound, and what the
+// sounds already loaded leave of the budget for all.
+struct SampleAllowance {
+    std::uint64_t oneSound = kMaxSoundSamples;
+    std::uint64_t allSounds = kMaxLoadedSamples;
+    std::uint64_t loaded = 0;  // the samples of the sounds already loaded
+};
 
 struct DecodedSound {
     int sampleRate = 0;

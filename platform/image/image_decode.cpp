@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/file_stream.h"
+#include "platform/load_budget.h"
 
 namespace platform {
 
@@ -18,21 +19,6 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
     return true;
 }
 
-// Empty when an image of this size is within the allowance, else the reason.
-std::string PixelBudgetError(std::uint64_t width, std::uint64_t height, const PixelAllowance& allowance)
-{
-    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width * height > allowance.oneImage) {
-        return "image too large (" + size + ", more than " + std::to_string(allowance.oneImage) + ")";
-    }
-    const std::uint64_t left = allowance.loaded < allowance.allImages ? allowance.allImages - allowance.loaded : 0;
-    if (width * height > left) {
-        return "image too large beside the images loaded (" + size + ", more than the " + std::to_string(left) +
-               " left of " + std::to_string(allowance.allImages) + " for all images together)";
-    }
-    return {};
-}
-
 }  // namespace
 
 bool MakePixelBuffer(std::uint64_t width, std::uint64_t height, const PixelAllowance& allowance, DecodedImage& out,
@@ -40,7 +26,8 @@ bool MakePixelBuffer(std::uint64_t width, std::uint64_t height, const PixelAllow
 {
     out = DecodedImage{};
     try {
-        reason = PixelBudgetError(width, height, allowance);
+        const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        reason = BudgetError("image", size, width * height, allowance.oneImage, allowance.allImages, allowance.loaded);
         if (!reason.empty()) return false;
         out.argb.resize(width * height);
     } catch (const std::bad_alloc&) {

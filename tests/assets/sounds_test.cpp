@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/sample_budget.h"
+#include "platform/audio/wav.h"
 #include "platform/files.h"
 #include "harness/headless.h"
 #include "platform/program.h"

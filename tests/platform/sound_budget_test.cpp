@@ -14,7 +14,7 @@
 #define ALLOCATION_COUNTER_STATE_ONLY  // the operators are image_budget_test.cpp's
 #include "harness/allocation_counter.h"
 #include "harness/wav_fixtures.h"
-#include "platform/audio/sample_budget.h"
+#include "platform/audio/wav.h"
 #include "platform/sound.h"
 
 namespace {
