@@ -28,6 +28,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ constexpr char kLongText[] =
     "three of them carriers, four damaged.";
 static_assert(sizeof kLongText - 1 == 100);
 
-constexpr const char* TextOf(Arguments arguments) { return arguments == Arguments::kText ? kText : kLongText; }
+constexpr std::string_view TextOf(Arguments arguments) { return arguments == Arguments::kText ? kText : kLongText; }
 
 std::string Source(const std::vector<std::string>& names, Arguments arguments)
 {
@@ -99,7 +100,7 @@ void EngineCall(benchmark::State& state)
     }
     std::vector<std::u16string> wideNames;
     for (const std::string& name : names) wideNames.push_back(Text(name));
-    const std::u16string text = Text(TextOf(kArguments));
+    const std::u16string text = Text(std::string(TextOf(kArguments)));
     const std::size_t count = wideNames.size();
     double sum = 0;
     std::size_t call = 0;
@@ -145,7 +146,7 @@ void RawCall(benchmark::State& state)
             lua_pushnumber(L, 2.5);
             argumentCount = 2;
         } else {
-            lua_pushlstring(L, TextOf(kArguments), std::strlen(TextOf(kArguments)));
+            lua_pushlstring(L, TextOf(kArguments).data(), TextOf(kArguments).size());
         }
         if (lua_pcall(L, argumentCount, 1, 0) != 0) {
             state.SkipWithError("call failed");

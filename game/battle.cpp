@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "game/laser_grid.h"
+#include "game/music.h"
 #include "game/observer.h"
 #include "game/records.h"
 #include "platform/display.h"

@@ -2,8 +2,6 @@
 #pragma once
 #include <string>
 
-#include "game/music.h"  // RestartMusic, stage 17
-
 // What the battle loop keeps for one battle beside the globals.
 struct BattleLoopState {
     int hudImage = 0;

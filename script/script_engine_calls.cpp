@@ -136,22 +136,23 @@ std::int32_t ScriptEngine::CallFunction(const std::u16string& name, std::int32_t
     // Before any script code can run: what a metamethod, finalizer or hook queues is for the
     // next call. Copied into the room the last call at this level left, so that a call like
     // the one before it copies without allocating.
+    script::NamedCall* call = nullptr;
     try {
         if (callsUnderWay_ == callCopies_.size()) callCopies_.emplace_back();
-        script::NamedCall& call = callCopies_[callsUnderWay_];
-        call.name = name;
-        call.arguments = argQueue;
+        call = &callCopies_[callsUnderWay_];
+        call->name = name;
+        call->arguments = argQueue;
     } catch (const std::bad_alloc&) {
         return script::kHeapExhausted;
     }
-    script::NamedCall& call = callCopies_[callsUnderWay_++];
-    call.nameRef = nameRef;
-    call.wanted = wanted;
+    call->nameRef = nameRef;
+    call->wanted = wanted;
     const script::CallStrings strings{&keptNames_, &keptTexts_, refs_.runner};
-    const int status = script::CallByName(luaState, refs_.callStep, call, strings);
+    ++callsUnderWay_;
+    const int status = script::CallByName(luaState, refs_.callStep, *call, strings);
     --callsUnderWay_;
     // The room of a long text is not kept for later calls.
-    for (ScriptArgument& argument : call.arguments) {
+    for (ScriptArgument& argument : call->arguments) {
         if (argument.textValue.capacity() > kSpareTextRoom) std::u16string().swap(argument.textValue);
     }
     return status;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "game/battle.h"
+#include "game/music.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/files.h"

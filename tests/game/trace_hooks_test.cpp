@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/battle.h"
+#include "game/music.h"
 #include "harness/trace.h"
 #include "harness/game_hooks.h"
 #include "platform/sound.h"
